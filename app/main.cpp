@@ -1,0 +1,3 @@
+#include "tavolux.h"
+
+wxIMPLEMENT_APP(tvApp);

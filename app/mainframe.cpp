@@ -1,0 +1,172 @@
+#include "mainframe.h"
+
+#include <wx/cshelp.h>
+#include <wx/menu.h>
+#include <wx/msgdlg.h>
+#include <wx/statusbr.h>
+#include <wx/toolbar.h>
+
+#include "tavolux.h"
+#include "uiutils.h"
+#include "version.h"
+
+#include "bitmaps/copy.xpm"
+#include "bitmaps/editimage.xpm"
+#include "bitmaps/save.xpm"
+#include "bitmaps/tavolux32.xpm"
+
+wxIMPLEMENT_CLASS(apMainFrame, wxFrame);
+
+wxBEGIN_EVENT_TABLE(apMainFrame, wxFrame)
+    EVT_CLOSE(apMainFrame::OnCloseWindow)
+    EVT_MENU(wxID_ABOUT, apMainFrame::OnAbout)
+    EVT_MENU(ID_HELP_ABOUT, apMainFrame::OnAbout)
+    EVT_MENU(wxID_EXIT, apMainFrame::OnExit)
+    EVT_MENU(ID_SHOW_TOOLBAR, apMainFrame::OnShowToolbar)
+    EVT_MENU(wxID_CONTEXT_HELP, apMainFrame::OnContextHelp)
+    EVT_UPDATE_UI(ID_EDIT_IMAGE, apMainFrame::OnUpdateEditImage)
+    EVT_UPDATE_UI(wxID_COPY, apMainFrame::OnUpdateCopyImage)
+    EVT_UPDATE_UI(wxID_SAVE, apMainFrame::OnUpdateSaveImage)
+wxEND_EVENT_TABLE()
+
+apMainFrame::apMainFrame(wxFrame* parent, wxWindowID id, const wxString& title, const wxPoint& pos,
+                         const wxSize& size, long style)
+    : wxFrame(parent, id, title, pos, size, style),
+      m_imageWindow(nullptr),
+      m_fileMenu(nullptr)
+{
+    UIUtilities::SetStandardWindowVariant(this);
+
+    SetIcon(wxIcon(tavolux32_xpm));
+
+    CreateStatusBar(1, wxSTB_DEFAULT_STYLE, 0);
+    SetMenuBar(CreateMenuBar());
+
+    InitToolBar(CreateToolBar(wxNO_BORDER | wxTB_FLAT | wxTB_HORIZONTAL, wxID_ANY));
+
+    const tvSettings& settings = wxGetApp().GetSettings();
+    if (settings.m_showToolBar)
+    {
+        GetMenuBar()->Check(ID_SHOW_TOOLBAR, true);
+    }
+    else
+    {
+        GetMenuBar()->Check(ID_SHOW_TOOLBAR, false);
+        GetToolBar()->Show(false);
+        ResizeFrame();
+    }
+}
+
+apMainFrame::~apMainFrame()
+{
+    // The history outlives the frame; it must not keep a deleted menu.
+    if (m_fileMenu)
+        wxGetApp().GetFileHistory()->RemoveMenu(m_fileMenu);
+}
+
+wxMenuBar* apMainFrame::CreateMenuBar()
+{
+    m_fileMenu = new wxMenu;
+    wxGetApp().GetFileHistory()->UseMenu(m_fileMenu);
+    m_fileMenu->Append(wxID_SAVE, wxS("&Save XPM image\tCtrl+S"), wxS("Save the image"));
+    m_fileMenu->Append(ID_EDIT_IMAGE, wxS("&Edit image\tCtrl+E"), wxS("Edit the image"));
+    m_fileMenu->Append(wxID_ABOUT, wxS("&About Tavolux..."), wxS("About Tavolux"));
+    m_fileMenu->Append(wxID_EXIT, wxS("E&xit\tAlt+X"), wxS("Exit the application"));
+
+    wxMenu* viewMenu = new wxMenu;
+    viewMenu->AppendCheckItem(ID_SHOW_TOOLBAR, wxS("Show &Toolbar"), wxS("Toggle the toolbar on and off"));
+
+    wxMenu* helpMenu = new wxMenu;
+    helpMenu->Append(ID_HELP_ABOUT, wxS("&About Tavolux..."), wxS("About Tavolux"));
+
+    wxMenuBar* menuBar = new wxMenuBar;
+    menuBar->Append(m_fileMenu, wxS("&File"));
+    menuBar->Append(viewMenu, wxS("&View"));
+    menuBar->Append(helpMenu, wxS("&Help"));
+    return menuBar;
+}
+
+void apMainFrame::InitToolBar(wxToolBar* toolBar)
+{
+    toolBar->SetHelpText(wxS("The toolbar gives you easy access to commonly used commands."));
+
+    toolBar->AddTool(wxID_SAVE, wxEmptyString, wxBitmap(save_xpm), wxS("Save the XPM image"));
+    toolBar->AddTool(ID_EDIT_IMAGE, wxEmptyString, wxBitmap(editimage_xpm),
+                     wxS("Edit the image with an external application"));
+    toolBar->AddSeparator();
+    toolBar->AddTool(wxID_COPY, wxEmptyString, wxBitmap(copy_xpm), wxS("Copy image to the clipboard"));
+
+    toolBar->Realize();
+}
+
+void apMainFrame::ResizeFrame()
+{
+    PositionToolBar();
+    wxSizeEvent event(GetSize(), GetId());
+    event.SetEventObject(this);
+    GetEventHandler()->ProcessEvent(event);
+}
+
+void apMainFrame::OnCloseWindow(wxCloseEvent&)
+{
+    Show(false);
+
+    tvSettings& settings = wxGetApp().GetSettings();
+    if (IsMaximized())
+        settings.m_frameStatus = tvFRAME_MAXIMIZED;
+    else if (IsIconized())
+        settings.m_frameStatus = tvFRAME_ICONIZED;
+    else
+        settings.m_frameStatus = tvFRAME_NORMAL;
+
+    wxGetApp().ClearHelpController();
+
+    // Only the normal-state rectangle is worth restoring.
+    if (!IsMaximized() && !IsIconized())
+        settings.m_frameRect = GetRect();
+
+    Destroy();
+}
+
+void apMainFrame::OnAbout(wxCommandEvent&)
+{
+    const wxString appName = wxGetApp().GetSettings().GetAppName();
+    const wxString message = appName + tvVersionString() + wxS(" Copyright (c) 2020-2026 Quendrith Software\n")
+                             + wxS("An image conversion application");
+    wxMessageBox(message, wxS("About ") + appName, wxOK | wxICON_INFORMATION, this);
+}
+
+void apMainFrame::OnExit(wxCommandEvent&)
+{
+    Close(false);
+}
+
+void apMainFrame::OnShowToolbar(wxCommandEvent&)
+{
+    tvSettings& settings = wxGetApp().GetSettings();
+    settings.m_showToolBar = !settings.m_showToolBar;
+    GetToolBar()->Show(settings.m_showToolBar);
+    ResizeFrame();
+}
+
+void apMainFrame::OnContextHelp(wxCommandEvent&)
+{
+    wxContextHelp contextHelp(this, true);
+}
+
+// Copy, save and edit act on the workspace's selection; without a workspace
+// there is nothing to act on.
+void apMainFrame::OnUpdateEditImage(wxUpdateUIEvent& event)
+{
+    event.Enable(false);
+}
+
+void apMainFrame::OnUpdateCopyImage(wxUpdateUIEvent& event)
+{
+    event.Enable(false);
+}
+
+void apMainFrame::OnUpdateSaveImage(wxUpdateUIEvent& event)
+{
+    event.Enable(false);
+}

@@ -1,0 +1,52 @@
+#ifndef TAVOLUX_MAINFRAME_H
+#define TAVOLUX_MAINFRAME_H
+
+#include <wx/frame.h>
+
+class WXDLLIMPEXP_FWD_CORE wxMenuBar;
+class WXDLLIMPEXP_FWD_CORE wxToolBar;
+class tvImageWindow;
+
+// Command ids of the main frame's own commands.
+enum
+{
+    ID_SETTINGS = 1020,
+    ID_SHOW_TOOLBAR = 1021,
+    ID_EDIT_IMAGE = 1022,
+    ID_HELP_ABOUT = 1041
+};
+
+// The program's only top-level window: menus, toolbar, status bar, and the
+// workspace in its client area. Stores its state and geometry when closed.
+class apMainFrame : public wxFrame
+{
+public:
+    apMainFrame(wxFrame* parent, wxWindowID id, const wxString& title, const wxPoint& pos,
+                const wxSize& size, long style);
+    ~apMainFrame() override;
+
+    wxMenuBar* CreateMenuBar();
+    void InitToolBar(wxToolBar* toolBar);
+    // Re-lays out the client area after the toolbar was shown or hidden.
+    void ResizeFrame();
+
+    tvImageWindow* GetImageBrowserWindow() const { return m_imageWindow; }
+
+private:
+    void OnCloseWindow(wxCloseEvent& event);
+    void OnAbout(wxCommandEvent& event);
+    void OnExit(wxCommandEvent& event);
+    void OnShowToolbar(wxCommandEvent& event);
+    void OnContextHelp(wxCommandEvent& event);
+    void OnUpdateEditImage(wxUpdateUIEvent& event);
+    void OnUpdateCopyImage(wxUpdateUIEvent& event);
+    void OnUpdateSaveImage(wxUpdateUIEvent& event);
+
+    tvImageWindow* m_imageWindow;
+    wxMenu* m_fileMenu;
+
+    wxDECLARE_CLASS(apMainFrame);
+    wxDECLARE_EVENT_TABLE();
+};
+
+#endif

@@ -1,0 +1,41 @@
+#include "dialogs.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/modalhook.h>
+
+int ExpectMessageBox::OnInvoked(wxMessageDialog* dialog) const
+{
+    m_shown->message = dialog->GetMessage();
+    m_shown->caption = dialog->GetCaption();
+    m_shown->style = dialog->GetMessageDialogStyle();
+    m_shown->shown = true;
+    return m_answer;
+}
+
+namespace {
+
+// Registered first, so it runs after any wxTEST_DIALOG hook and only sees
+// what no expectation handled.
+class UnexpectedDialogGuard : public wxModalDialogHook
+{
+protected:
+    int Enter(wxDialog* dialog) override
+    {
+        wxString text = dialog->GetTitle();
+        if (wxMessageDialog* box = dynamic_cast<wxMessageDialog*>(dialog))
+            text = box->GetCaption() + wxS(": ") + box->GetMessage();
+        ADD_FAILURE() << "Unexpected modal dialog: " << text.utf8_string();
+        return wxID_CANCEL;
+    }
+
+    void Exit(wxDialog*) override {}
+};
+
+} // namespace
+
+void InstallUnexpectedDialogGuard()
+{
+    static UnexpectedDialogGuard guard;
+    guard.Register();
+}
