@@ -18,20 +18,12 @@ build: configure
 
 # Starts the program; under a virtual X server when there is no display.
 run: build
-	@if [ -n "$$DISPLAY" ]; then \
-		$(BUILD_DIR)/bin/tavolux; \
-	else \
-		echo "No display: running under a virtual X server (xvfb-run)."; \
-		xvfb-run -a -s "-screen 0 1280x1024x24" $(BUILD_DIR)/bin/tavolux; \
-	fi
+	@[ -n "$$DISPLAY" ] || echo "No display: running under a virtual X server."
+	@scripts/with-display $(BUILD_DIR)/bin/tavolux
 
 # One virtual X server serves the whole run when there is no display.
 test: build
-	@cd $(BUILD_DIR) && if [ -n "$$DISPLAY" ]; then \
-		ctest --output-on-failure -j $(JOBS); \
-	else \
-		xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure -j $(JOBS); \
-	fi
+	@cd $(BUILD_DIR) && ../scripts/with-display ctest --output-on-failure -j $(JOBS)
 
 clean:
 	@rm -rf $(BUILD_DIR)

@@ -3,9 +3,26 @@
 #include <climits>
 
 #include <wx/convauto.h>
+#include <wx/debug.h>
 #include <wx/log.h>
 
 #include "tavolux.h"
+
+namespace {
+
+// The file parser asserts on some malformed lines (a key with no name). In a
+// file the user may have edited that is bad input, not a program error.
+class AssertsOff
+{
+public:
+    AssertsOff() : m_previous(wxSetAssertHandler(nullptr)) {}
+    ~AssertsOff() { wxSetAssertHandler(m_previous); }
+
+private:
+    wxAssertHandler_t m_previous;
+};
+
+} // namespace
 
 std::unique_ptr<wxFileConfig> tvOpenConfig()
 {
@@ -14,6 +31,7 @@ std::unique_ptr<wxFileConfig> tvOpenConfig()
         // A damaged file must not greet the user with a parse error box at
         // start-up; unreadable lines are kept and written back untouched.
         wxLogNull noParseErrors;
+        AssertsOff noParseAsserts;
         config.reset(new wxFileConfig(wxGetApp().GetSettings().GetAppName(),
                                       wxS("Quendrith Software"), wxEmptyString, wxEmptyString,
                                       wxCONFIG_USE_LOCAL_FILE | wxCONFIG_USE_GLOBAL_FILE,

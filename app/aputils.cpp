@@ -180,6 +180,13 @@ wxFont apStringToFont(const wxString& text)
         }
     }
 
+    // The toolkit asserts on weights it has no name for; a damaged setting
+    // gets the normal weight instead.
+    const bool legacyWeight = weight >= 90 && weight <= 92;
+    const bool numericWeight = weight >= 100 && weight <= 1000 && weight % 100 == 0;
+    if (!legacyWeight && !numericWeight)
+        weight = 90;
+
     return wxFont(pointSize, static_cast<wxFontFamily>(family), static_cast<wxFontStyle>(style),
                   static_cast<wxFontWeight>(weight), underline != 0, faceName, wxFONTENCODING_DEFAULT);
 }

@@ -6,8 +6,23 @@
 
 #include <stdlib.h>
 
+#include <wx/fileconf.h>
 #include <wx/filename.h>
+#include <wx/app.h>
+#include <wx/log.h>
 #include <wx/utils.h>
+
+bool WaitFor(const std::function<bool()>& condition)
+{
+    for (int attempt = 0; attempt < 500; ++attempt)
+    {
+        if (condition())
+            return true;
+        wxYield();
+        wxMilliSleep(20);
+    }
+    return condition();
+}
 
 wxString TestHome()
 {
@@ -45,4 +60,20 @@ std::string ReadTextFile(const wxString& path)
 wxString ConfigFilePath(const wxString& appName)
 {
     return TestHome() + wxS("/.") + appName;
+}
+
+const char* const kAbsent = "<absent>";
+
+wxString ReadConfigValue(const wxString& key)
+{
+    // Tests feed the file damaged content on purpose.
+    wxLogNull quiet;
+    const wxAssertHandler_t handler = wxSetAssertHandler(nullptr);
+    wxFileConfig config(wxS("Tavolux"), wxS("Quendrith Software"), ConfigFilePath(), wxEmptyString,
+                        wxCONFIG_USE_LOCAL_FILE);
+    config.SetExpandEnvVars(false);
+    wxString value = kAbsent;
+    config.Read(key, &value);
+    wxSetAssertHandler(handler);
+    return value;
 }

@@ -1,9 +1,15 @@
 #ifndef TAVOLUX_TESTENV_H
 #define TAVOLUX_TESTENV_H
 
+#include <functional>
 #include <string>
 
 #include <wx/string.h>
+
+// Lets the toolkit handle events until condition holds or about ten seconds
+// have passed; returns the condition's final value. For effects the window
+// system delivers asynchronously (mapping, resizing, window state).
+bool WaitFor(const std::function<bool()>& condition);
 
 // The temporary home folder of this test process.
 wxString TestHome();
@@ -19,5 +25,10 @@ std::string ReadTextFile(const wxString& path);
 
 // The per-user configuration file of the application named appName.
 wxString ConfigFilePath(const wxString& appName = wxS("Tavolux"));
+
+// The value stored under key in the per-user configuration file of
+// "Tavolux", read without expanding anything; kAbsent when there is none.
+extern const char* const kAbsent;
+wxString ReadConfigValue(const wxString& key);
 
 #endif

@@ -28,15 +28,14 @@ bool ListsTestsOnly(int argc, char** argv)
     return false;
 }
 
-// Restarts this binary under a virtual X server. Only returns on failure.
-int RerunUnderXvfb(int argc, char** argv)
+// Restarts this binary with a virtual X server. Only returns on failure.
+int RerunWithDisplay(int argc, char** argv)
 {
-    setenv("TAVOLUX_TEST_XVFB", "1", 1);
-    std::vector<char*> command = {const_cast<char*>("xvfb-run"), const_cast<char*>("-a")};
+    std::vector<char*> command = {const_cast<char*>(TAVOLUX_WITH_DISPLAY)};
     command.insert(command.end(), argv, argv + argc);
     command.push_back(nullptr);
-    execvp(command[0], command.data());
-    perror("xvfb-run");
+    execv(command[0], command.data());
+    perror(TAVOLUX_WITH_DISPLAY);
     return 1;
 }
 
@@ -87,8 +86,8 @@ int tvRunTests(int argc, char** argv)
     }
 
     const char* display = getenv("DISPLAY");
-    if ((!display || !*display) && !getenv("TAVOLUX_TEST_XVFB"))
-        return RerunUnderXvfb(argc, argv);
+    if (!display || !*display)
+        return RerunWithDisplay(argc, argv);
 
     const std::string home = MakeTemporaryHome();
     if (home.empty())

@@ -5,7 +5,8 @@
 //
 // Before the toolkit starts, HOME and the XDG folders point into a fresh
 // temporary folder, so no test reads or writes the user's files. Without a
-// display the binary restarts itself under xvfb-run. Log messages go to
+// display the binary restarts itself under a virtual X server
+// with a window manager (scripts/with-display). Log messages go to
 // stderr, a toolkit assertion fails the running test, and a modal dialog
 // that no wxTEST_DIALOG expects fails the test and is cancelled instead of
 // waiting for a user.

@@ -2,6 +2,7 @@
 
 #include <wx/app.h>
 #include <wx/display.h>
+#include <wx/filename.h>
 #include <wx/math.h>
 #include <wx/window.h>
 
@@ -43,6 +44,7 @@ double HiDPI::DisplayScale(const wxWindow* window, double emulation)
         return window->GetContentScaleFactor() * emulation;
     if (wxTheApp && wxTheApp->GetTopWindow())
         return wxTheApp->GetTopWindow()->GetContentScaleFactor() * emulation;
+    // The screen's own factor is taken as it is, without emulation.
     return OSXGetContentScaleFactor();
 }
 
@@ -156,7 +158,14 @@ wxString HiDPI::MakeScaledBitmapName(const wxString& name, const wxBitmap& bitma
 {
     if (GetScaledBitmapWidth(bitmap) == bitmap.GetWidth())
         return name;
-    return name.BeforeFirst('.') + wxS("@2x.") + name.AfterFirst('.');
+
+    // The marker goes before the extension of the file name itself, so dots
+    // earlier in the name or in a folder stay where they are.
+    const size_t separator = name.find_last_of(wxFileName::GetPathSeparators());
+    const size_t dot = name.rfind('.');
+    if (dot == wxString::npos || (separator != wxString::npos && dot < separator))
+        return name + wxS("@2x");
+    return name.substr(0, dot) + wxS("@2x") + name.substr(dot);
 }
 
 bool HiDPI::BenefitsFromBitmapScaling(const wxWindow* window, double scale)

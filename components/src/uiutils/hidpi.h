@@ -52,7 +52,7 @@ public:
     static wxSize FindNearestSize(const wxSize& size, const wxArrayInt& widths);
     static wxSize FindNearestStandardSize(const wxSize& size);
 
-    // open.png becomes open@2x.png for a bitmap of scale above 1.
+    // open.png becomes open@2x.png for a bitmap whose scale is not 1.
     static wxString MakeScaledBitmapName(const wxString& name, const wxBitmap& bitmap);
     static bool BenefitsFromBitmapScaling(const wxWindow* window, double scale);
 

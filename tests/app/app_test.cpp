@@ -1,0 +1,216 @@
+// The application object: start-up, shut-down and the application folder.
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include <wx/fileconf.h>
+#include <wx/menu.h>
+#include <wx/toolbar.h>
+#include <wx/utils.h>
+
+#include "dialogs.h"
+#include "mainframe.h"
+#include "tavolux.h"
+#include "testenv.h"
+
+namespace {
+
+// Replaces the program's command line, as if started with these words.
+void SetCommandLine(const std::vector<const char*>& words)
+{
+    std::vector<char*> argv;
+    for (const char* word : words)
+        argv.push_back(const_cast<char*>(word));
+    argv.push_back(nullptr);
+    wxGetApp().argc = static_cast<int>(words.size());
+    wxGetApp().argv.Init(wxGetApp().argc, argv.data());
+}
+
+apMainFrame* MainFrame()
+{
+    return wxDynamicCast(wxGetApp().GetTopWindow(), apMainFrame);
+}
+
+// Runs the event loop until the main frame has been closed by the given
+// action and destroyed, as when the user closes it: once the window manager
+// has shown and focused it (or iconized it), so its geometry has settled.
+void RunUntilClosed(std::function<void()> closeAction)
+{
+    ASSERT_TRUE(WaitFor([] { return MainFrame()->IsActive() || MainFrame()->IsIconized(); }));
+    wxGetApp().CallAfter(closeAction);
+    wxGetApp().OnRun();
+}
+
+class AppStartup : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        resources = MakeTestDir(wxS("bundle"));
+        wxSetEnv(wxS("TAVOLUXDIR"), resources);
+    }
+
+    wxString resources;
+};
+
+TEST_F(AppStartup, ReadsTheConfigurationBeforeBuildingTheFrame)
+{
+    ASSERT_TRUE(WriteTextFile(ConfigFilePath(), "[Windows]\n"
+                                                "ShowToolBar=0\n"
+                                                "WindowX=40\n"
+                                                "WindowY=50\n"
+                                                "WindowWidth=520\n"
+                                                "WindowHeight=430\n"));
+    ASSERT_TRUE(wxGetApp().OnInit());
+
+    apMainFrame* frame = MainFrame();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_TRUE(frame->IsShown());
+    EXPECT_EQ(frame->GetSize(), wxSize(520, 430));
+    EXPECT_FALSE(frame->GetToolBar()->IsShown());
+    EXPECT_FALSE(frame->GetMenuBar()->IsChecked(ID_SHOW_TOOLBAR));
+    EXPECT_EQ(wxGetApp().GetAppDir(), resources + wxS("/../Resources"));
+    EXPECT_NE(wxGetApp().GetHelpController(), nullptr);
+    // The running marker is on disk while the program runs.
+    EXPECT_EQ(ReadConfigValue(wxS("Misc/RunningProgram")), wxS("1"));
+}
+
+TEST_F(AppStartup, LoadsTheHistoryIntoTheFileMenuAndSavesItAtExit)
+{
+    ASSERT_TRUE(WriteTextFile(ConfigFilePath(), "[FileHistory]\n"
+                                                "file1=/pics/a.png\n"
+                                                "file3=/pics/c.png\n"));
+    ASSERT_TRUE(wxGetApp().OnInit());
+
+    // A gap ends the list: only file1 is loaded.
+    wxFileHistory* history = wxGetApp().GetFileHistory();
+    ASSERT_EQ(history->GetCount(), 1u);
+    EXPECT_EQ(history->GetHistoryFile(0), wxS("/pics/a.png"));
+    wxMenuItem* entry = MainFrame()->GetMenuBar()->FindItem(wxID_FILE1);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_NE(entry->GetItemLabelText().Find(wxS("a.png")), wxNOT_FOUND);
+    EXPECT_EQ(MainFrame()->GetMenuBar()->FindItem(wxID_FILE1 + 1), nullptr);
+
+    RunUntilClosed([] { MainFrame()->Close(); });
+    EXPECT_EQ(wxGetApp().OnExit(), 0);
+
+    EXPECT_EQ(ReadConfigValue(wxS("FileHistory/file1")), wxS("/pics/a.png"));
+    for (int number = 2; number <= 9; ++number)
+        EXPECT_EQ(ReadConfigValue(wxString::Format(wxS("FileHistory/file%d"), number)), wxString())
+            << "file" << number;
+}
+
+TEST_F(AppStartup, ExitStoresFrameAndSettingsAndDropsTheHelpController)
+{
+    ASSERT_TRUE(WriteTextFile(ConfigFilePath(), "[Misc]\nRan=4\n"));
+    ASSERT_TRUE(wxGetApp().OnInit());
+
+    wxRect atClose;
+    RunUntilClosed([&atClose] {
+        atClose = MainFrame()->GetRect();
+        MainFrame()->ProcessCommand(wxID_EXIT);
+    });
+
+    EXPECT_EQ(wxGetApp().GetTopWindow(), nullptr);
+    EXPECT_EQ(wxGetApp().GetHelpController(), nullptr);
+    // Nothing is written before the application object's own exit step.
+    EXPECT_EQ(ReadConfigValue(wxS("Misc/RunningProgram")), wxS("1"));
+
+    EXPECT_EQ(wxGetApp().OnExit(), 0);
+    EXPECT_EQ(ReadConfigValue(wxS("Misc/RunningProgram")), wxS("0"));
+    EXPECT_EQ(ReadConfigValue(wxS("Misc/Ran")), wxS("5"));
+    EXPECT_EQ(ReadConfigValue(wxS("Misc/FrameStatus")), wxS("1"));
+    EXPECT_EQ(ReadConfigValue(wxS("Windows/WindowX")), wxString::Format(wxS("%d"), atClose.x));
+    EXPECT_EQ(ReadConfigValue(wxS("Windows/WindowY")), wxString::Format(wxS("%d"), atClose.y));
+    EXPECT_EQ(ReadConfigValue(wxS("Windows/WindowWidth")), wxString::Format(wxS("%d"), atClose.width));
+    EXPECT_EQ(ReadConfigValue(wxS("Windows/WindowHeight")), wxString::Format(wxS("%d"), atClose.height));
+}
+
+TEST_F(AppStartup, DamagedConfigurationStartsWithDefaultsAndKeepsForeignLines)
+{
+    ASSERT_TRUE(WriteTextFile(ConfigFilePath(), "\xff\xfe[[garbage\n=\n[Windows]\nWindowWidth=wide\n"
+                                                "WindowHeight=\n[Other Program]\nsetting=kept\n[Misc\nRa"));
+    ASSERT_TRUE(wxGetApp().OnInit());
+    EXPECT_EQ(MainFrame()->GetSize(), wxSize(600, 560));
+
+    RunUntilClosed([] { MainFrame()->Close(); });
+    wxGetApp().OnExit();
+    EXPECT_EQ(ReadConfigValue(wxS("Other Program/setting")), wxS("kept"));
+    EXPECT_EQ(ReadConfigValue(wxS("Windows/WindowWidth")), wxS("600"));
+}
+
+struct FrameStateCase
+{
+    int status;
+    bool iconized;
+    bool maximized;
+};
+
+std::ostream& operator<<(std::ostream& out, const FrameStateCase& c)
+{
+    return out << "status " << c.status;
+}
+
+// Each start needs a fresh application object, hence one process per case.
+class AppFrameState : public AppStartup, public ::testing::WithParamInterface<FrameStateCase>
+{
+};
+
+TEST_P(AppFrameState, RestoresTheSavedState)
+{
+    const FrameStateCase& c = GetParam();
+    ASSERT_TRUE(WriteTextFile(ConfigFilePath(), "[Misc]\nFrameStatus=" + std::to_string(c.status) + "\n"));
+    ASSERT_TRUE(wxGetApp().OnInit());
+    apMainFrame* frame = MainFrame();
+
+    EXPECT_TRUE(WaitFor([&] { return frame->IsMaximized() == c.maximized && frame->IsIconized() == c.iconized; }))
+        << "maximized " << frame->IsMaximized() << ", iconized " << frame->IsIconized();
+
+    RunUntilClosed([frame] { frame->Close(); });
+    EXPECT_EQ(wxGetApp().GetSettings().m_frameStatus, c.status == 2 || c.status == 3 ? c.status : 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(AppStartup, AppFrameState,
+                         ::testing::Values(FrameStateCase{1, false, false}, FrameStateCase{2, true, false},
+                                           FrameStateCase{3, false, true}, FrameStateCase{0, false, false},
+                                           FrameStateCase{7, false, false}));
+
+TEST(AppFolder, IgnoresCommandLineArguments)
+{
+    SetCommandLine({"/Applications/X/Contents/MacOS/prog", "--bogus", "\"quoted arg\"", "-x", "file.png"});
+    ASSERT_TRUE(wxGetApp().OnInit());
+    EXPECT_EQ(wxGetApp().GetAppDir(), wxS("/Applications/X/Contents/MacOS/../Resources"));
+}
+
+TEST(AppFolder, EmptyVariableFallsBackToTheProgramLocation)
+{
+    wxSetEnv(wxS("TAVOLUXDIR"), wxEmptyString);
+    SetCommandLine({"/opt/tavolux/bin/tavolux"});
+    ASSERT_TRUE(wxGetApp().OnInit());
+    EXPECT_EQ(wxGetApp().GetAppDir(), wxS("/opt/tavolux/bin/../Resources"));
+}
+
+TEST(AppFolder, FullAppPathJoinsWithOneSeparator)
+{
+    struct Case
+    {
+        const char* appDir;
+        const char* name;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"/x/Resources", "a.wav", "/x/Resources/a.wav"},
+        {"/x/Resources", "/a.wav", "/x/Resources/a.wav"},
+        {"/x/Resources", "", "/x/Resources/"},
+        {"/x/", "a.wav", "/x/a.wav"},
+        {"/x/", "/a.wav", "/x//a.wav"},
+        {"/x/../Resources", "Sounds/a.wav", "/x/../Resources/Sounds/a.wav"},
+    };
+    for (const Case& c : cases)
+    {
+        wxGetApp().SetAppDir(c.appDir);
+        EXPECT_EQ(wxGetApp().GetFullAppPath(c.name), c.expected) << c.appDir << " + " << c.name;
+    }
+}
+
+} // namespace

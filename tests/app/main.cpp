@@ -1,0 +1,9 @@
+#include "tavolux.h"
+#include "testmain.h"
+
+wxIMPLEMENT_APP_NO_MAIN(tvApp);
+
+int main(int argc, char** argv)
+{
+    return tvRunTests(argc, argv);
+}

@@ -1,0 +1,240 @@
+// The main frame: menus, toolbar, commands, About box and closing.
+#include <gtest/gtest.h>
+
+#include <wx/cshelp.h>
+#include <wx/menu.h>
+#include <wx/statusbr.h>
+#include <wx/toolbar.h>
+
+#include "dialogs.h"
+#include "mainframe.h"
+#include "tavolux.h"
+#include "testenv.h"
+
+namespace {
+
+// Stands in for the window manager, which decides whether a frame is
+// maximized or iconized.
+class FrameInState : public apMainFrame
+{
+public:
+    FrameInState(bool maximized, bool iconized)
+        : apMainFrame(nullptr, wxID_ANY, wxS("Tavolux"), wxPoint(30, 40), wxSize(500, 400),
+                      wxDEFAULT_FRAME_STYLE),
+          m_maximized(maximized),
+          m_iconized(iconized)
+    {
+    }
+
+    bool IsMaximized() const override { return m_maximized; }
+    bool IsIconized() const override { return m_iconized; }
+
+private:
+    bool m_maximized;
+    bool m_iconized;
+};
+
+class MainFrame : public ::testing::Test
+{
+protected:
+    // Help texts are kept by the help provider the program installs at start.
+    void SetUp() override { delete wxHelpProvider::Set(new wxSimpleHelpProvider); }
+
+    apMainFrame* MakeFrame()
+    {
+        frame = new apMainFrame(nullptr, wxID_ANY, wxS("Tavolux"), wxPoint(30, 40), wxSize(500, 400),
+                                wxDEFAULT_FRAME_STYLE);
+        return frame;
+    }
+
+    void TearDown() override
+    {
+        if (frame)
+            frame->Destroy();
+    }
+
+    tvSettings& settings = wxGetApp().GetSettings();
+    apMainFrame* frame = nullptr;
+};
+
+TEST_F(MainFrame, MenusInOrderWithLabelsAndHelp)
+{
+    wxMenuBar* bar = MakeFrame()->GetMenuBar();
+    ASSERT_NE(bar, nullptr);
+    ASSERT_EQ(bar->GetMenuCount(), 3u);
+    EXPECT_EQ(bar->GetMenuLabel(0), wxS("&File"));
+    EXPECT_EQ(bar->GetMenuLabel(1), wxS("&View"));
+    EXPECT_EQ(bar->GetMenuLabel(2), wxS("&Help"));
+
+    struct Item
+    {
+        int id;
+        const char* label;
+        const char* help;
+        wxItemKind kind;
+    };
+    const Item file[] = {
+        {wxID_SAVE, "&Save XPM image\tCtrl+S", "Save the image", wxITEM_NORMAL},
+        {ID_EDIT_IMAGE, "&Edit image\tCtrl+E", "Edit the image", wxITEM_NORMAL},
+        {wxID_ABOUT, "&About Tavolux...", "About Tavolux", wxITEM_NORMAL},
+        {wxID_EXIT, "E&xit\tAlt+X", "Exit the application", wxITEM_NORMAL},
+    };
+    const Item view[] = {{ID_SHOW_TOOLBAR, "Show &Toolbar", "Toggle the toolbar on and off", wxITEM_CHECK}};
+    const Item help[] = {{ID_HELP_ABOUT, "&About Tavolux...", "About Tavolux", wxITEM_NORMAL}};
+
+    auto check = [](wxMenu* menu, const Item* items, size_t count) {
+        ASSERT_EQ(menu->GetMenuItemCount(), count);
+        for (size_t i = 0; i < count; ++i)
+        {
+            const wxMenuItem* item = menu->FindItemByPosition(i);
+            EXPECT_EQ(item->GetId(), items[i].id) << i;
+            EXPECT_EQ(item->GetItemLabel(), items[i].label) << i;
+            EXPECT_EQ(item->GetHelp(), items[i].help) << i;
+            EXPECT_EQ(item->GetKind(), items[i].kind) << i;
+        }
+    };
+    check(bar->GetMenu(0), file, WXSIZEOF(file));
+    check(bar->GetMenu(1), view, WXSIZEOF(view));
+    check(bar->GetMenu(2), help, WXSIZEOF(help));
+}
+
+TEST_F(MainFrame, ToolbarStatusBarAndIcon)
+{
+    MakeFrame();
+    wxToolBar* toolBar = frame->GetToolBar();
+    ASSERT_NE(toolBar, nullptr);
+    EXPECT_EQ(toolBar->GetHelpText(), wxS("The toolbar gives you easy access to commonly used commands."));
+    EXPECT_TRUE(toolBar->HasFlag(wxTB_FLAT));
+    EXPECT_TRUE(toolBar->HasFlag(wxTB_HORIZONTAL));
+
+    struct Tool
+    {
+        int id;
+        const char* shortHelp;
+    };
+    const Tool tools[] = {
+        {wxID_SAVE, "Save the XPM image"},
+        {ID_EDIT_IMAGE, "Edit the image with an external application"},
+        {wxID_SEPARATOR, ""},
+        {wxID_COPY, "Copy image to the clipboard"},
+    };
+    ASSERT_EQ(toolBar->GetToolsCount(), WXSIZEOF(tools));
+    for (size_t i = 0; i < WXSIZEOF(tools); ++i)
+    {
+        const wxToolBarToolBase* tool = toolBar->GetToolByPos(static_cast<int>(i));
+        if (tools[i].id == wxID_SEPARATOR)
+        {
+            EXPECT_TRUE(tool->IsSeparator()) << i;
+            continue;
+        }
+        EXPECT_EQ(tool->GetId(), tools[i].id) << i;
+        EXPECT_EQ(tool->GetLabel(), wxString()) << i;
+        EXPECT_EQ(tool->GetShortHelp(), tools[i].shortHelp) << i;
+        EXPECT_EQ(tool->GetLongHelp(), wxString()) << i;
+        EXPECT_EQ(tool->GetNormalBitmap().GetSize(), wxSize(16, 15)) << i;
+    }
+
+    ASSERT_NE(frame->GetStatusBar(), nullptr);
+    EXPECT_EQ(frame->GetStatusBar()->GetFieldsCount(), 1);
+    EXPECT_TRUE(frame->GetIcon().IsOk());
+    EXPECT_EQ(frame->GetIcon().GetWidth(), 32);
+    EXPECT_EQ(frame->GetIcon().GetHeight(), 32);
+}
+
+TEST_F(MainFrame, ShowToolbarCommandTogglesAndRemembers)
+{
+    settings.m_showToolBar = false;
+    MakeFrame();
+    wxMenuBar* bar = frame->GetMenuBar();
+    EXPECT_FALSE(frame->GetToolBar()->IsShown());
+    EXPECT_FALSE(bar->IsChecked(ID_SHOW_TOOLBAR));
+
+    // ProcessCommand toggles the check item as a click on it does.
+    ASSERT_TRUE(frame->ProcessCommand(ID_SHOW_TOOLBAR));
+    EXPECT_TRUE(settings.m_showToolBar);
+    EXPECT_TRUE(frame->GetToolBar()->IsShown());
+    EXPECT_TRUE(bar->IsChecked(ID_SHOW_TOOLBAR));
+
+    ASSERT_TRUE(frame->ProcessCommand(ID_SHOW_TOOLBAR));
+    EXPECT_FALSE(settings.m_showToolBar);
+    EXPECT_FALSE(frame->GetToolBar()->IsShown());
+    EXPECT_FALSE(bar->IsChecked(ID_SHOW_TOOLBAR));
+}
+
+TEST_F(MainFrame, HidingTheToolbarGivesItsRoomToTheClientArea)
+{
+    MakeFrame();
+    frame->Show();
+    ASSERT_TRUE(WaitFor([&] { return frame->IsShownOnScreen(); }));
+    const int withToolbar = frame->GetClientSize().y;
+    frame->ProcessCommand(ID_SHOW_TOOLBAR);
+    EXPECT_TRUE(WaitFor([&] { return frame->GetClientSize().y > withToolbar; }));
+    frame->ProcessCommand(ID_SHOW_TOOLBAR);
+    EXPECT_TRUE(WaitFor([&] { return frame->GetClientSize().y == withToolbar; }));
+}
+
+TEST_F(MainFrame, BothAboutCommandsShowTheSameBox)
+{
+    MakeFrame();
+    ShownMessage fromFile, fromHelp;
+    wxTEST_DIALOG(frame->ProcessCommand(wxID_ABOUT), ExpectMessageBox(&fromFile));
+    wxTEST_DIALOG(frame->ProcessCommand(ID_HELP_ABOUT), ExpectMessageBox(&fromHelp));
+
+    EXPECT_EQ(fromFile.caption, wxS("About Tavolux"));
+    EXPECT_TRUE(fromFile.message.StartsWith(wxS("Tavolux1.06 "))) << fromFile.message;
+    EXPECT_TRUE(fromFile.message.EndsWith(wxS("\nAn image conversion application"))) << fromFile.message;
+    EXPECT_NE(fromFile.message.Find(wxS("Quendrith Software")), wxNOT_FOUND);
+    EXPECT_EQ(fromFile.style & (wxOK | wxICON_INFORMATION), wxOK | wxICON_INFORMATION);
+
+    EXPECT_EQ(fromHelp.message, fromFile.message);
+    EXPECT_EQ(fromHelp.caption, fromFile.caption);
+}
+
+TEST_F(MainFrame, ImageCommandsStayDisabledWithoutAWorkspace)
+{
+    MakeFrame();
+    frame->Show();
+    frame->UpdateWindowUI(wxUPDATE_UI_RECURSE);
+
+    for (int id : {int(wxID_SAVE), int(ID_EDIT_IMAGE), int(wxID_COPY)})
+        EXPECT_FALSE(frame->GetToolBar()->GetToolEnabled(id)) << id;
+    for (int id : {int(wxID_SAVE), int(ID_EDIT_IMAGE)})
+        EXPECT_FALSE(frame->GetMenuBar()->IsEnabled(id)) << id;
+    EXPECT_EQ(frame->GetImageBrowserWindow(), nullptr);
+}
+
+TEST(MainFrameClose, StoresStatusAndOnlyTheNormalRectangle)
+{
+    struct Case
+    {
+        bool maximized;
+        bool iconized;
+        int status;
+        bool storesRect;
+    };
+    const Case cases[] = {
+        {false, false, 1, true},
+        {false, true, 2, false},
+        {true, false, 3, false},
+        {true, true, 3, false},
+    };
+    tvSettings& settings = wxGetApp().GetSettings();
+    for (const Case& c : cases)
+    {
+        const wxRect previous(1, 2, 333, 222);
+        settings.m_frameRect = previous;
+        settings.m_frameStatus = 0;
+
+        FrameInState* frame = new FrameInState(c.maximized, c.iconized);
+        frame->Show();
+        const wxRect current = frame->GetRect();
+
+        EXPECT_TRUE(frame->Close());
+        EXPECT_FALSE(frame->IsShown());
+        EXPECT_EQ(settings.m_frameStatus, c.status);
+        EXPECT_EQ(settings.m_frameRect, c.storesRect ? current : previous);
+        wxGetApp().ProcessIdle();
+    }
+}
+
+} // namespace
