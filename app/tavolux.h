@@ -24,13 +24,13 @@ public:
     tvSettings& GetSettings() { return m_settings; }
     // The resources folder; ends in "/../Resources" once start-up set it.
     wxString GetAppDir() const { return m_appDir; }
+    // Start-up sets it from the program's location; tests set it directly.
     void SetAppDir(const wxString& appDir) { m_appDir = appDir; }
     // The name placed in the resources folder; nothing is normalised.
     wxString GetFullAppPath(const wxString& name) const;
     wxHtmlHelpController* GetHelpController() { return m_helpController; }
     void ClearHelpController();
     wxFileHistory* GetFileHistory() { return &m_fileHistory; }
-    wxFileSystem* GetFileSystem() { return m_fileSystem; }
     // Whether the display has more than 15 bits per pixel.
     bool GetHiColour() const;
 

@@ -144,7 +144,9 @@ TEST(FontStrings, ReadFieldsWithSizeRulesAndDefaults)
         EXPECT_EQ(font.GetWeight(), c.weight) << c.text;
         EXPECT_EQ(font.GetUnderlined(), c.underlined) << c.text;
         if (*c.face)
+        {
             EXPECT_EQ(font.GetFaceName(), c.face) << c.text;
+        }
     }
 }
 

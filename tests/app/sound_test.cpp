@@ -102,7 +102,7 @@ TEST(SoundRecord, PlaySoundPlaysNothing)
     settings.LoadSounds();
     ASSERT_TRUE(settings.GetSound(wxS("Start Program"))->IsOk());
 
-    for (const wxString& name : {wxS("Start Program"), wxS("Exit Program"), wxS("Unknown")})
+    for (const char* name : {"Start Program", "Exit Program", "Unknown"})
     {
         EXPECT_FALSE(settings.PlaySound(name, true)) << name;
         EXPECT_FALSE(settings.PlaySound(name, false)) << name;
