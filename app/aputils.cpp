@@ -46,6 +46,28 @@ wxString apFindAppPath(const wxString& programPath, const wxString& cwd, const w
     return found.empty() ? wxString() : wxPathOnly(found);
 }
 
+int apDetermineImageType(const wxString& path)
+{
+    wxString extension;
+    FileUtilities::SplitPath(path, nullptr, nullptr, &extension);
+    extension.MakeLower();
+
+    static const struct
+    {
+        const char* extension;
+        wxBitmapType type;
+    } kTypes[] = {
+        {"jpg", wxBITMAP_TYPE_JPEG}, {"jpeg", wxBITMAP_TYPE_JPEG}, {"gif", wxBITMAP_TYPE_GIF},
+        {"bmp", wxBITMAP_TYPE_BMP},  {"png", wxBITMAP_TYPE_PNG},   {"pcx", wxBITMAP_TYPE_PCX},
+        {"pnm", wxBITMAP_TYPE_PNM},  {"xpm", wxBITMAP_TYPE_XPM},   {"tif", wxBITMAP_TYPE_TIFF},
+        {"tiff", wxBITMAP_TYPE_TIFF},
+    };
+    for (const auto& entry : kTypes)
+        if (extension == entry.extension)
+            return entry.type;
+    return -1;
+}
+
 namespace {
 
 // Stands for the file in the desktop's open command while that command is

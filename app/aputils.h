@@ -14,6 +14,11 @@ class WXDLLIMPEXP_FWD_CORE wxWindow;
 // from cwd or found on PATH. Empty when nothing is found.
 wxString apFindAppPath(const wxString& programPath, const wxString& cwd, const wxString& varName);
 
+// The toolkit bitmap type (wxBitmapType) that the path's extension names, or
+// -1 when it names no image type the program handles. Only the name's
+// extension counts, in any case; the file is never touched.
+int apDetermineImageType(const wxString& path);
+
 // Opens the file in the application the desktop associates with its
 // extension. Returns whether a process was started.
 bool apInvokeAppForFile(const wxString& path);

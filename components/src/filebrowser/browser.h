@@ -1,0 +1,150 @@
+#ifndef TAVOLUX_BROWSER_H
+#define TAVOLUX_BROWSER_H
+
+#include <memory>
+#include <vector>
+
+#include <wx/event.h>
+#include <wx/splitter.h>
+
+#include "propertytable.h"
+
+class wxFileBrowserCacheBase;
+class wxFileBrowserCacheItem;
+class wxFileBrowserDirCtrl;
+class wxFileBrowserPlugin;
+class wxFileBrowserPreviewWindow;
+class wxFileBrowserWindowFactory;
+class WXDLLIMPEXP_FWD_CORE wxTreeEvent;
+
+// Browser style bits.
+enum
+{
+    // The tree lists files as well as folders.
+    wxFILE_BROWSER_SHOW_FILES = 0x0100,
+    // The tree shows its filter choice.
+    wxFILE_BROWSER_SHOW_FILTER = 0x4000,
+    // Files shown; bits 0x0200 to 0x0800 are kept and passed on but mean
+    // nothing here.
+    wxFILE_BROWSER_DEFAULT_STYLE = 0x0F00
+};
+
+// Window ids of the browser's parts.
+enum
+{
+    wxID_FILEBROWSER_WINDOW = 6000,
+    wxID_FILEBROWSER_PREVIEW = 6001,
+    wxID_FILEBROWSER_DIRCTRL = 6002,
+    wxID_FILEBROWSER_DIALOG = 6003
+};
+
+// Sent by the browser after its selection changed and the preview was drawn.
+// The path is the selected file or folder; the cache item, owned by the
+// cache, is valid only until the next selection change.
+class wxFileBrowserEvent : public wxNotifyEvent
+{
+public:
+    wxFileBrowserEvent(wxEventType commandType = wxEVT_NULL, int id = 0, bool isDir = false,
+                       wxFileBrowserCacheItem* cacheItem = nullptr);
+
+    bool IsDir() const { return m_isDir; }
+    wxString GetPath() const { return GetString(); }
+    wxFileBrowserCacheItem* GetCacheItem() const { return m_cacheItem; }
+
+    wxEvent* Clone() const override { return new wxFileBrowserEvent(*this); }
+
+private:
+    bool m_isDir;
+    wxFileBrowserCacheItem* m_cacheItem;
+
+    wxDECLARE_DYNAMIC_CLASS_NO_ASSIGN(wxFileBrowserEvent);
+};
+
+wxDECLARE_EVENT(wxEVT_COMMAND_FILE_BROWSER_SELECTION_CHANGED, wxFileBrowserEvent);
+
+typedef void (wxEvtHandler::*wxFileBrowserEventFunction)(wxFileBrowserEvent&);
+#define wxFileBrowserEventHandler(func) wxEVENT_HANDLER_CAST(wxFileBrowserEventFunction, func)
+#define EVT_FILE_BROWSER_SELECTION_CHANGED(id, fn) \
+    wx__DECLARE_EVT1(wxEVT_COMMAND_FILE_BROWSER_SELECTION_CHANGED, id, wxFileBrowserEventHandler(fn))
+
+// A directory tree on the left and a preview of the selected file, with its
+// name beneath, on the right. Knows nothing of the program using it: plug-ins
+// draw previews, a factory makes the panes, a cache keeps previews of
+// unchanged files.
+class wxFileBrowserWindow : public wxSplitterWindow
+{
+public:
+    wxFileBrowserWindow();
+    wxFileBrowserWindow(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style,
+                        long browserStyle, const wxString& filter, int filterIndex,
+                        wxFileBrowserCacheBase* cache = nullptr, wxFileBrowserWindowFactory* factory = nullptr,
+                        const wxString& name = wxS("fileBrowserWindow"));
+    ~wxFileBrowserWindow() override;
+
+    // cache may be null (the window then makes and owns one); a factory
+    // passed in, if any, becomes the window's to delete.
+    bool Create(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style,
+                long browserStyle, const wxString& filter, int filterIndex,
+                wxFileBrowserCacheBase* cache = nullptr, wxFileBrowserWindowFactory* factory = nullptr,
+                const wxString& name = wxS("fileBrowserWindow"));
+
+    void Init();
+    // Deletes the plug-ins (all of them), the factory and a cache the window
+    // made itself.
+    void Clear();
+
+    // The window takes ownership.
+    void AddBrowserPlugin(wxFileBrowserPlugin* plugin);
+    // The last registered plug-in that recognises the file, or null.
+    wxFileBrowserPlugin* FindPlugin(const wxString& filename);
+
+    // The selected file's path; empty while a folder or nothing is selected.
+    wxString GetSelection() const;
+    // The selected path, file or folder.
+    wxString GetDirSelection() const;
+    void SetSelection(const wxString& path);
+    void SetDirSelection(const wxString& path);
+    void SetFilter(const wxString& filter);
+    void SetFilterIndex(int index);
+
+    long GetBrowserStyle() const { return m_browserStyle; }
+    wxFileBrowserDirCtrl* GetDirCtrl() const { return m_dirCtrl; }
+    wxFileBrowserPreviewWindow* GetFileBrowserPreviewWindow() const { return m_previewWindow; }
+    wxFileBrowserCacheBase* GetCache() const { return m_cache; }
+    wxSize GetSingleFilePreviewSize() const { return m_singleFilePreviewSize; }
+
+    void AddProperty(const wxString& name) { m_properties.AddProperty(name); }
+    void SetProperty(const wxString& name, const wxVariant& value) { m_properties.SetProperty(name, value); }
+    wxVariant GetProperty(const wxString& name) const { return m_properties.GetProperty(name); }
+    bool HasProperty(const wxString& name) const { return m_properties.HasProperty(name); }
+    wxVariant* FindProperty(const wxString& name) const { return m_properties.FindProperty(name); }
+    void ClearProperties() { m_properties.ClearProperties(); }
+
+protected:
+    void SizeWindows() override;
+
+private:
+    void OnTreeSelChanged(wxTreeEvent& event);
+    // Sizes the scroll area to the preview's regions and repaints it.
+    void RefreshPreview();
+    void SendSelectionChanged(const wxString& path, bool isDir, wxFileBrowserCacheItem* item);
+
+    long m_browserStyle;
+    std::vector<std::unique_ptr<wxFileBrowserPlugin>> m_plugins;
+    wxFileBrowserDirCtrl* m_dirCtrl;
+    wxFileBrowserPreviewWindow* m_previewWindow;
+    wxFileBrowserCacheBase* m_cache;
+    wxFileBrowserWindowFactory* m_factory;
+    wxWindow* m_previewContainer;
+    bool m_ownsCache;
+    wxSize m_singleFilePreviewSize;
+    wxString m_currentFile;
+    wxString m_filter;
+    int m_filterIndex;
+    wxBrowserPropertyTable m_properties;
+
+    wxDECLARE_DYNAMIC_CLASS(wxFileBrowserWindow);
+    wxDECLARE_EVENT_TABLE();
+};
+
+#endif

@@ -1,0 +1,41 @@
+#ifndef TAVOLUX_BROWSERFACTORY_H
+#define TAVOLUX_BROWSERFACTORY_H
+
+#include <wx/treectrl.h>
+#include <wx/dirctrl.h>
+
+class wxFileBrowserPreviewWindow;
+
+// The toolkit's directory tree, plus re-reading one folder from disk.
+class wxFileBrowserDirCtrl : public wxGenericDirCtrl
+{
+public:
+    wxFileBrowserDirCtrl(wxWindow* parent, wxWindowID id, const wxString& dir, const wxPoint& pos,
+                         const wxSize& size, long style, const wxString& filter, int defaultFilter,
+                         const wxString& name);
+    ~wxFileBrowserDirCtrl() override;
+
+    // Collapses and re-expands the folder item, so files created or deleted
+    // since it was first expanded show up or go.
+    void RefreshDir(wxTreeItemId item);
+};
+
+// Makes the browser's panes; derive from it to put other windows in a
+// browser. The browser that receives a factory deletes it.
+class wxFileBrowserWindowFactory : public wxObject
+{
+public:
+    virtual wxFileBrowserDirCtrl* CreateDirWindow(wxWindow* parent, long browserStyle, const wxString& filter,
+                                                  int defaultFilter);
+    virtual wxFileBrowserPreviewWindow* CreatePreviewWindow(wxWindow* parent, long browserStyle);
+    // A window to hold the preview window as the right-hand pane, laying it
+    // out itself; none by default.
+    virtual wxWindow* CreatePreviewContainerWindow(wxWindow* parent, long browserStyle);
+
+    wxDECLARE_DYNAMIC_CLASS(wxFileBrowserWindowFactory);
+};
+
+// Refreshes, erasing the background, every direct child of window.
+void wxRefreshControls(wxWindow* window);
+
+#endif
