@@ -1,5 +1,8 @@
 #include "dialogs.h"
 
+#include <algorithm>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include <wx/modalhook.h>
@@ -15,6 +18,13 @@ int ExpectMessageBox::OnInvoked(wxMessageDialog* dialog) const
 
 namespace {
 
+// Dialogs that AllowModalRun lets through.
+std::vector<wxDialog*>& AllowedDialogs()
+{
+    static std::vector<wxDialog*> allowed;
+    return allowed;
+}
+
 // Registered first, so it runs after any wxTEST_DIALOG hook and only sees
 // what no expectation handled.
 class UnexpectedDialogGuard : public wxModalDialogHook
@@ -22,6 +32,10 @@ class UnexpectedDialogGuard : public wxModalDialogHook
 protected:
     int Enter(wxDialog* dialog) override
     {
+        const std::vector<wxDialog*>& allowed = AllowedDialogs();
+        if (std::find(allowed.begin(), allowed.end(), dialog) != allowed.end())
+            return wxID_NONE;
+
         wxString text = dialog->GetTitle();
         if (wxMessageDialog* box = dynamic_cast<wxMessageDialog*>(dialog))
             text = box->GetCaption() + wxS(": ") + box->GetMessage();
@@ -33,6 +47,17 @@ protected:
 };
 
 } // namespace
+
+AllowModalRun::AllowModalRun(wxDialog* dialog) : m_dialog(dialog)
+{
+    AllowedDialogs().push_back(dialog);
+}
+
+AllowModalRun::~AllowModalRun()
+{
+    std::vector<wxDialog*>& allowed = AllowedDialogs();
+    allowed.erase(std::find(allowed.begin(), allowed.end(), m_dialog));
+}
 
 void InstallUnexpectedDialogGuard()
 {

@@ -39,4 +39,19 @@ private:
 // and is cancelled, so no test ever waits for a user.
 void InstallUnexpectedDialogGuard();
 
+// While it exists, the guard lets this one dialog run modally for real, for
+// tests of a dialog's own modal behaviour; such a test must end the dialog
+// itself (from CallAfter, say). Other dialogs stay guarded.
+class AllowModalRun
+{
+public:
+    explicit AllowModalRun(wxDialog* dialog);
+    ~AllowModalRun();
+    AllowModalRun(const AllowModalRun&) = delete;
+    AllowModalRun& operator=(const AllowModalRun&) = delete;
+
+private:
+    wxDialog* m_dialog;
+};
+
 #endif

@@ -127,14 +127,32 @@ wxFileBrowserPlugin* wxFileBrowserWindow::FindPlugin(const wxString& filename)
     return nullptr;
 }
 
+namespace {
+
+// The directory data of the tree's selected item, or null. The toolkit's own
+// path getters read that data unchecked, and a tree from another factory may
+// have items without it.
+const wxDirItemData* SelectedItemData(const wxGenericDirCtrl* dirCtrl)
+{
+    const wxTreeCtrl* tree = dirCtrl ? dirCtrl->GetTreeCtrl() : nullptr;
+    if (!tree)
+        return nullptr;
+    const wxTreeItemId item = tree->GetSelection();
+    return item.IsOk() ? dynamic_cast<const wxDirItemData*>(tree->GetItemData(item)) : nullptr;
+}
+
+} // namespace
+
 wxString wxFileBrowserWindow::GetSelection() const
 {
-    return m_dirCtrl ? m_dirCtrl->GetFilePath() : wxString();
+    const wxDirItemData* data = SelectedItemData(m_dirCtrl);
+    return data && !data->m_isDir ? data->m_path : wxString();
 }
 
 wxString wxFileBrowserWindow::GetDirSelection() const
 {
-    return m_dirCtrl ? m_dirCtrl->GetPath() : wxString();
+    const wxDirItemData* data = SelectedItemData(m_dirCtrl);
+    return data ? data->m_path : wxString();
 }
 
 void wxFileBrowserWindow::SetSelection(const wxString& path)

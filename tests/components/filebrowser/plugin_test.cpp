@@ -11,7 +11,7 @@
 // Readable colours in failure messages.
 static void PrintTo(const wxColour& colour, std::ostream* out)
 {
-    *out << colour.GetAsString(wxC2S_HTML_SYNTAX);
+    *out << colour.GetAsString(wxC2S_HTML_SYNTAX).utf8_string();
 }
 
 namespace {

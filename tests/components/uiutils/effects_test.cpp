@@ -15,7 +15,7 @@
 // Readable values in failure messages.
 static void PrintTo(const wxColour& colour, std::ostream* out)
 {
-    *out << colour.GetAsString(wxC2S_HTML_SYNTAX);
+    *out << colour.GetAsString(wxC2S_HTML_SYNTAX).utf8_string();
 }
 
 namespace {
