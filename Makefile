@@ -3,7 +3,7 @@ BUILD_DIR ?= build
 BUILD_TYPE ?= RelWithDebInfo
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all deps configure build run test clean
+.PHONY: all deps configure build run test bench clean
 
 all: build
 
@@ -24,6 +24,12 @@ run: build
 # One virtual X server serves the whole run when there is no display.
 test: build
 	@cd $(BUILD_DIR) && ../scripts/with-display ctest --output-on-failure -j $(JOBS)
+
+# Builds and runs the preview benchmarks; BENCH_ARGS go to Google Benchmark.
+BENCH_ARGS ?= --benchmark_repetitions=3
+bench: configure
+	@cmake --build $(BUILD_DIR) -j $(JOBS) --target preview_bench
+	@scripts/with-display $(BUILD_DIR)/bench/preview_bench $(BENCH_ARGS)
 
 clean:
 	@rm -rf $(BUILD_DIR)

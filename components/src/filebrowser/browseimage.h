@@ -47,6 +47,11 @@ public:
 
     const wxPalette* GetPalette() const { return m_palette; }
 
+    // Reduces image in place to the colours an 8-bit display can show, as
+    // previews are there; returns a copy of the resulting palette for the
+    // caller to own, or null when quantising failed.
+    static wxPalette* QuantizeImage(wxImage& image);
+
 private:
     wxPalette* m_palette = nullptr;
 
