@@ -1,8 +1,15 @@
 #ifndef TAVOLUX_FILEUTILS_H
 #define TAVOLUX_FILEUTILS_H
 
+#include <cstdio>
+
 #include <wx/filename.h>
 #include <wx/string.h>
+
+// Reads one byte with fgetc. At end of file it gives 0 when eofAsZero is
+// true and EOF otherwise; a read error always gives EOF, so that a caller
+// looping until EOF still stops.
+int myfgetc(FILE* file, bool eofAsZero);
 
 // Path and file helpers shared by the application and the components.
 class FileUtilities
@@ -18,6 +25,18 @@ public:
     // in extensions (a plain substring search) or when extensions is empty.
     // Returns whether something was removed.
     static bool StripExtension(wxString& path, const wxString& extensions);
+
+    // Writes the bytes of inputFilename to outputFilename as C source:
+    // "static [const ]unsigned char NAME[] = {", the bytes as "0x%.2x, "
+    // entries, 12 to a line, and "};". NAME is the input's file name (after
+    // the last '/', else the last '\\') with every byte of its wxConvLibc
+    // form that is not an ASCII letter or digit replaced by '_'. With
+    // eofAsZero the end of the file reads as one extra 0x00 entry.
+    // Returns false when the input cannot be opened (no output is created),
+    // the output cannot be opened, or reading, writing or closing fails (a
+    // partial output file is then left behind).
+    static bool ConvertFileToCData(const wxString& inputFilename, const wxString& outputFilename,
+                                   bool makeConst, bool eofAsZero);
 };
 
 #endif
