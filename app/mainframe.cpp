@@ -1,11 +1,16 @@
 #include "mainframe.h"
 
 #include <wx/cshelp.h>
+#include <wx/filefn.h>
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
 #include <wx/statusbr.h>
 #include <wx/toolbar.h>
 
+#include "appconfig.h"
+#include "aputils.h"
+#include "browser.h"
+#include "imagewindow.h"
 #include "tavolux.h"
 #include "uiutils.h"
 #include "version.h"
@@ -22,7 +27,10 @@ wxBEGIN_EVENT_TABLE(apMainFrame, wxFrame)
     EVT_MENU(wxID_ABOUT, apMainFrame::OnAbout)
     EVT_MENU(ID_HELP_ABOUT, apMainFrame::OnAbout)
     EVT_MENU(wxID_EXIT, apMainFrame::OnExit)
+    EVT_MENU(wxID_COPY, apMainFrame::OnCopyImage)
+    EVT_MENU(wxID_SAVE, apMainFrame::OnSaveImage)
     EVT_MENU(ID_SHOW_TOOLBAR, apMainFrame::OnShowToolbar)
+    EVT_MENU(ID_EDIT_IMAGE, apMainFrame::OnEditImage)
     EVT_MENU(wxID_CONTEXT_HELP, apMainFrame::OnContextHelp)
     EVT_UPDATE_UI(ID_EDIT_IMAGE, apMainFrame::OnUpdateEditImage)
     EVT_UPDATE_UI(wxID_COPY, apMainFrame::OnUpdateCopyImage)
@@ -55,6 +63,12 @@ apMainFrame::apMainFrame(wxFrame* parent, wxWindowID id, const wxString& title, 
         GetToolBar()->Show(false);
         ResizeFrame();
     }
+
+    CreateWindows(this);
+    // Too small a frame has no room for tree and preview. A floor also keeps
+    // a window manager's brief tiny size at mapping from squashing the
+    // browser's restored sash position.
+    SetMinSize(wxSize(400, 300));
 }
 
 apMainFrame::~apMainFrame()
@@ -99,6 +113,16 @@ void apMainFrame::InitToolBar(wxToolBar* toolBar)
     toolBar->Realize();
 }
 
+bool apMainFrame::CreateWindows(wxWindow* parent)
+{
+    m_imageWindow = new tvImageWindow(parent, wxID_ANY, wxDefaultPosition, wxSize(500, 400), 0);
+
+    const wxString& documentDir = wxGetApp().GetSettings().m_documentDir;
+    if (!documentDir.empty() && wxDirExists(documentDir))
+        m_imageWindow->GetBrowserWindow()->SetDirSelection(documentDir);
+    return true;
+}
+
 void apMainFrame::ResizeFrame()
 {
     PositionToolBar();
@@ -111,7 +135,17 @@ void apMainFrame::OnCloseWindow(wxCloseEvent&)
 {
     Show(false);
 
+    {
+        std::unique_ptr<wxFileConfig> config = tvOpenConfig();
+        m_imageWindow->SaveConfig(*config);
+    }
+
     tvSettings& settings = wxGetApp().GetSettings();
+    // The folder of the selected file; nothing while a folder is selected.
+    settings.m_documentDir = m_imageWindow->GetBrowserWindow()->GetSelection();
+    if (!settings.m_documentDir.empty() && wxFileExists(settings.m_documentDir))
+        settings.m_documentDir = wxPathOnly(settings.m_documentDir);
+
     if (IsMaximized())
         settings.m_frameStatus = tvFRAME_MAXIMIZED;
     else if (IsIconized())
@@ -141,6 +175,20 @@ void apMainFrame::OnExit(wxCommandEvent&)
     Close(false);
 }
 
+void apMainFrame::OnCopyImage(wxCommandEvent&)
+{
+    if (!m_imageWindow->CanConvertSelection())
+        return;
+    if (!m_imageWindow->UseOriginalSize())
+        m_imageWindow->GetControlPanel()->TransferDataFromWindow();
+    m_imageWindow->Copy(m_imageWindow->GetImageSelection(), m_imageWindow->GetDesiredSize());
+}
+
+void apMainFrame::OnSaveImage(wxCommandEvent&)
+{
+    m_imageWindow->SaveXPM();
+}
+
 void apMainFrame::OnShowToolbar(wxCommandEvent&)
 {
     tvSettings& settings = wxGetApp().GetSettings();
@@ -149,24 +197,34 @@ void apMainFrame::OnShowToolbar(wxCommandEvent&)
     ResizeFrame();
 }
 
+void apMainFrame::OnEditImage(wxCommandEvent&)
+{
+    if (!m_imageWindow->CanConvertSelection())
+        return;
+    const wxString path = m_imageWindow->GetImageSelection();
+    if (!path.empty() && wxFileExists(path))
+        apInvokeAppForFile(path);
+}
+
 void apMainFrame::OnContextHelp(wxCommandEvent&)
 {
     wxContextHelp contextHelp(this, true);
 }
 
-// Copy, save and edit act on the workspace's selection; without a workspace
-// there is nothing to act on.
 void apMainFrame::OnUpdateEditImage(wxUpdateUIEvent& event)
 {
-    event.Enable(false);
+    if (m_imageWindow)
+        event.Enable(m_imageWindow->CanConvertSelection());
 }
 
 void apMainFrame::OnUpdateCopyImage(wxUpdateUIEvent& event)
 {
-    event.Enable(false);
+    if (m_imageWindow)
+        event.Enable(m_imageWindow->CanConvertSelection());
 }
 
 void apMainFrame::OnUpdateSaveImage(wxUpdateUIEvent& event)
 {
-    event.Enable(false);
+    if (m_imageWindow)
+        event.Enable(m_imageWindow->GetImageModified());
 }

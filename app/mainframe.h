@@ -27,6 +27,8 @@ public:
 
     wxMenuBar* CreateMenuBar();
     void InitToolBar(wxToolBar* toolBar);
+    // Creates the workspace and moves its browser to the remembered folder.
+    bool CreateWindows(wxWindow* parent);
     // Re-lays out the client area after the toolbar was shown or hidden.
     void ResizeFrame();
 
@@ -36,7 +38,10 @@ private:
     void OnCloseWindow(wxCloseEvent& event);
     void OnAbout(wxCommandEvent& event);
     void OnExit(wxCommandEvent& event);
+    void OnCopyImage(wxCommandEvent& event);
+    void OnSaveImage(wxCommandEvent& event);
     void OnShowToolbar(wxCommandEvent& event);
+    void OnEditImage(wxCommandEvent& event);
     void OnContextHelp(wxCommandEvent& event);
     void OnUpdateEditImage(wxUpdateUIEvent& event);
     void OnUpdateCopyImage(wxUpdateUIEvent& event);

@@ -10,6 +10,7 @@
 
 #include "appconfig.h"
 #include "aputils.h"
+#include "imagewindow.h"
 #include "mainframe.h"
 
 wxBEGIN_EVENT_TABLE(tvApp, wxApp)
@@ -65,6 +66,12 @@ bool tvApp::OnInit()
     apMainFrame* frame = new apMainFrame(nullptr, wxID_ANY, m_settings.GetAppName(), rect.GetPosition(),
                                          rect.GetSize(), wxDEFAULT_FRAME_STYLE);
     SetTopWindow(frame);
+
+    {
+        std::unique_ptr<wxFileConfig> config = tvOpenConfig();
+        frame->GetImageBrowserWindow()->LoadConfig(*config);
+        frame->GetImageBrowserWindow()->InitPanel();
+    }
 
     if (m_settings.m_frameStatus == tvFRAME_ICONIZED)
         frame->Iconize(true);

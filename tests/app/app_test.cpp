@@ -8,7 +8,9 @@
 #include <wx/toolbar.h>
 #include <wx/utils.h>
 
+#include "browser.h"
 #include "dialogs.h"
+#include "imagewindow.h"
 #include "mainframe.h"
 #include "tavolux.h"
 #include "testenv.h"
@@ -137,6 +139,17 @@ TEST_F(AppStartup, DamagedConfigurationStartsWithDefaultsAndKeepsForeignLines)
     wxGetApp().OnExit();
     EXPECT_EQ(ReadConfigValue(wxS("Other Program/setting")), wxS("kept"));
     EXPECT_EQ(ReadConfigValue(wxS("Windows/WindowWidth")), wxS("600"));
+}
+
+TEST_F(AppStartup, RestoredSashPositionSurvivesShowingTheFrame)
+{
+    ASSERT_TRUE(WriteTextFile(ConfigFilePath(), "[ImageBrowser]\nSashPosition=230\n"));
+    ASSERT_TRUE(wxGetApp().OnInit());
+    ASSERT_TRUE(WaitFor([] { return MainFrame()->IsActive(); }));
+    wxFileBrowserWindow* browser = MainFrame()->GetImageBrowserWindow()->GetBrowserWindow();
+    // Give the window manager time to settle the frame's size.
+    WaitFor([&] { return browser->GetSize().x >= 500; });
+    EXPECT_EQ(browser->GetSashPosition(), 230);
 }
 
 struct FrameStateCase

@@ -190,7 +190,7 @@ TEST_F(MainFrame, BothAboutCommandsShowTheSameBox)
     EXPECT_EQ(fromHelp.caption, fromFile.caption);
 }
 
-TEST_F(MainFrame, ImageCommandsStayDisabledWithoutAWorkspace)
+TEST_F(MainFrame, ImageCommandsStayDisabledWithoutASelectedImage)
 {
     MakeFrame();
     frame->Show();
@@ -200,7 +200,6 @@ TEST_F(MainFrame, ImageCommandsStayDisabledWithoutAWorkspace)
         EXPECT_FALSE(frame->GetToolBar()->GetToolEnabled(id)) << id;
     for (int id : {int(wxID_SAVE), int(ID_EDIT_IMAGE)})
         EXPECT_FALSE(frame->GetMenuBar()->IsEnabled(id)) << id;
-    EXPECT_EQ(frame->GetImageBrowserWindow(), nullptr);
 }
 
 TEST(MainFrameClose, StoresStatusAndOnlyTheNormalRectangle)

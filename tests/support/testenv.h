@@ -2,9 +2,16 @@
 #define TAVOLUX_TESTENV_H
 
 #include <functional>
+#include <ostream>
 #include <string>
 
 #include <wx/string.h>
+
+// Readable strings in failure messages.
+inline void PrintTo(const wxString& text, std::ostream* out)
+{
+    *out << '"' << text.utf8_string() << '"';
+}
 
 // Lets the toolkit handle events until condition holds or about ten seconds
 // have passed; returns the condition's final value. For effects the window

@@ -1,0 +1,48 @@
+#ifndef TAVOLUX_IMAGECONVERT_H
+#define TAVOLUX_IMAGECONVERT_H
+
+#include <wx/gdicmn.h>
+#include <wx/image.h>
+#include <wx/string.h>
+
+// Converting image files without any window: the workspace calls these and
+// tells the user how it went.
+
+enum tvConversionResult
+{
+    tvCONVERT_OK,
+    // The source already is of the requested type.
+    tvCONVERT_SAME_TYPE,
+    // The requested size is not at least one pixel each way.
+    tvCONVERT_BAD_SIZE,
+    tvCONVERT_LOAD_FAILED,
+    tvCONVERT_SAVE_FAILED
+};
+
+// The extension an output type name adds (".xpm" for "XPM", ...), or an
+// empty string for a name that is no output type.
+wxString tvOutputTypeExtension(const wxString& typeName);
+
+// folder + "/" + the source's file name without its last extension + the
+// type's extension.
+wxString tvMakeDestinationPath(const wxString& folder, const wxString& source, const wxString& typeName);
+
+// Loads path as the type its extension names, and scales it to exactly size
+// (aspect ratio not kept) when it differs. False, silently, when the file
+// cannot be loaded or size is smaller than 1 by 1.
+bool tvLoadImage(const wxString& path, const wxSize& size, wxImage& image);
+
+// Writes image to destination as type (XPM through wxXPMWriter). The file
+// is written under a temporary name in the destination folder and renamed
+// into place, so a failed write leaves an existing file untouched.
+bool tvSaveImage(const wxImage& image, const wxString& destination, int type);
+
+// Loads source at size and saves it to destination as type.
+tvConversionResult tvConvertImageFile(const wxString& source, const wxString& destination, int type,
+                                      const wxSize& size);
+
+// Writes source's bytes to destination as a constant C array, through a
+// temporary file as tvSaveImage does.
+bool tvExportCData(const wxString& source, const wxString& destination);
+
+#endif

@@ -1,0 +1,146 @@
+#ifndef TAVOLUX_IMAGEWINDOW_H
+#define TAVOLUX_IMAGEWINDOW_H
+
+#include <functional>
+
+#include <wx/imaglist.h>
+#include <wx/panel.h>
+
+class WXDLLIMPEXP_FWD_BASE wxFileConfig;
+class WXDLLIMPEXP_FWD_CORE wxImage;
+class WXDLLIMPEXP_FWD_CORE wxNotebook;
+class WXDLLIMPEXP_FWD_HTML wxHtmlWindow;
+class wxFileBrowserEvent;
+class wxFileBrowserWindow;
+class tvTextEditorCtrl;
+
+// Control ids of the workspace.
+enum
+{
+    ID_IMAGE_TYPE_CHOICE = 10001,
+    ID_DESTINATION_FOLDER,
+    ID_BROWSE_DESTINATION,
+    ID_USE_SOURCE_FOLDER,
+    ID_CONVERT,
+    ID_ORIGINAL_WIDTH,
+    ID_ORIGINAL_HEIGHT,
+    ID_NEW_WIDTH,
+    ID_NEW_HEIGHT,
+    ID_USE_ORIGINAL_SIZE,
+    ID_FOLDER_HISTORY,
+    ID_TEXT_EDITOR = 10100,
+    ID_HTML_ABOUT = 10101
+};
+
+// Asks the user for a folder, starting at initialFolder; returns the chosen
+// folder, or an empty string when the user cancels.
+using tvFolderPrompt =
+    std::function<wxString(wxWindow* parent, const wxString& message, const wxString& initialFolder)>;
+
+// The main frame's workspace: a notebook with the file browser and the
+// conversion options ("Browser"), the XPM text editor ("Text editor") and
+// the about page ("About"). Converts the selected image, copies it to the
+// clipboard and keeps the folder history.
+class tvImageWindow : public wxPanel
+{
+public:
+    tvImageWindow(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style);
+
+    bool CreateWindows();
+    wxWindow* CreateConversionOptionsPanel(wxWindow* parent);
+    // Shows the member values in the controls and applies the sash position.
+    void InitPanel();
+    // Sets the help text of the descendant of window (or of the workspace)
+    // with that id, if there is one.
+    void SetContextHelp(int id, const wxString& text, wxWindow* window = nullptr);
+
+    wxFileBrowserWindow* GetBrowserWindow() const { return m_browserWindow; }
+    wxHtmlWindow* GetHtmlAboutWindow() const { return m_htmlAboutWindow; }
+    wxPanel* GetControlPanel() const { return m_controlPanel; }
+    wxNotebook* GetNotebook() const { return m_notebook; }
+    tvTextEditorCtrl* GetTextEditor() const { return m_textEditor; }
+    bool UseOriginalSize() const { return m_useOriginalSize; }
+    wxSize GetDesiredSize() const { return wxSize(m_newWidth, m_newHeight); }
+    bool CanConvertSelection() const { return m_selectionIsImage; }
+    bool GetImageModified() const { return m_imageModified; }
+    void SetImageModified(bool modified) { m_imageModified = modified; }
+    const wxArrayString& GetFolderHistory() const { return m_folderHistory; }
+    wxString GetDestinationFolder() const { return m_destinationFolder; }
+    wxString GetXPMFilename() const { return m_xpmFilename; }
+
+    // Folder and file options, read from and written to the configuration.
+    bool LoadConfig(wxFileConfig& config);
+    bool SaveConfig(wxFileConfig& config);
+
+    // Puts folder (or the folder of path when isFolder is false) at the front
+    // of the history, unless the history has it already.
+    void AddFolderToHistory(const wxString& path, bool isFolder);
+
+    // The browser's selected file when it still exists and is of an image
+    // type; otherwise empty.
+    wxString GetImageSelection() const;
+    // Converts source to destination as type at size; tells the user how it
+    // went.
+    bool Convert(const wxString& source, const wxString& destination, int type, const wxSize& size);
+    // Loads path at size; tells the user when it cannot.
+    static bool Load(const wxString& path, const wxSize& size, wxImage& image);
+    // Puts the image at path, at size, on the clipboard as a bitmap.
+    bool Copy(const wxString& path, const wxSize& size);
+    // Shows text in a field of the enclosing frame's status bar.
+    void SetStatusText(const wxString& text, int field = 0);
+
+    void StartEditingXPM(const wxString& path);
+    void FinishEditingXPM();
+    // Writes the editor's text back to the XPM file.
+    bool SaveXPM();
+
+    // Replaces the folder dialog, for tests.
+    static void SetFolderPrompt(const tvFolderPrompt& prompt);
+
+    void OnChangeImageType(wxCommandEvent& event);
+    void OnUseOriginalSize(wxCommandEvent& event);
+    void OnBrowseDestinationFolder(wxCommandEvent& event);
+    void OnUseSourceFolder(wxCommandEvent& event);
+    void OnConvert(wxCommandEvent& event);
+    void OnFolderHistory(wxCommandEvent& event);
+    void OnBrowserSelChanged(wxFileBrowserEvent& event);
+    void OnUpdateNewSize(wxUpdateUIEvent& event);
+    void OnUpdateDestinationFolder(wxUpdateUIEvent& event);
+    void OnUpdateConvert(wxUpdateUIEvent& event);
+    void OnUpdateOldSize(wxUpdateUIEvent& event);
+
+private:
+    // Refills the folder-history combo box from the history.
+    void ShowFolderHistory();
+    // Shows the new file in the tree after a conversion into the source
+    // folder: re-reads the folder and selects the file.
+    void ShowConvertedFile(const wxString& destination);
+    // Whether the size can be converted to; tells the user when it cannot.
+    static bool CheckSize(const wxSize& size);
+
+    wxNotebook* m_notebook;
+    wxHtmlWindow* m_htmlAboutWindow;
+    wxFileBrowserWindow* m_browserWindow;
+    wxImageList m_imageList;
+    wxPanel* m_controlPanel;
+    tvTextEditorCtrl* m_textEditor;
+    wxString m_imageType;
+    wxString m_destinationFolder;
+    int m_originalWidth;
+    int m_originalHeight;
+    int m_newWidth;
+    int m_newHeight;
+    bool m_useOriginalSize;
+    bool m_useSourceFolder;
+    bool m_selectionIsImage;
+    bool m_imageModified;
+    wxString m_xpmFilename;
+    wxArrayString m_folderHistory;
+    bool m_busy;
+    int m_sashPosition;
+
+    wxDECLARE_CLASS(tvImageWindow);
+    wxDECLARE_EVENT_TABLE();
+};
+
+#endif

@@ -1,0 +1,276 @@
+// Converting and copying through the workspace, as a user does it: select
+// a file in the browser, choose a type, press Convert.
+#include <functional>
+
+#include <gtest/gtest.h>
+
+#include <wx/choice.h>
+#include <wx/dir.h>
+#include <wx/filefn.h>
+#include <wx/filename.h>
+#include <wx/statusbr.h>
+#include <wx/utils.h>
+
+#include "dialogs.h"
+#include "workspacetesting.h"
+
+namespace {
+
+class Conversion : public WorkspaceTest
+{
+protected:
+    void ChooseType(const wxString& type)
+    {
+        wxChoice* choice = Control<wxChoice>(ID_IMAGE_TYPE_CHOICE);
+        ASSERT_TRUE(choice->SetStringSelection(type));
+        wxCommandEvent event(wxEVT_CHOICE, ID_IMAGE_TYPE_CHOICE);
+        event.SetEventObject(choice);
+        event.SetString(type);
+        choice->GetEventHandler()->ProcessEvent(event);
+    }
+
+    void PressConvert()
+    {
+        wxCommandEvent event(wxEVT_BUTTON, ID_CONVERT);
+        workspace->FindWindow(ID_CONVERT)->GetEventHandler()->ProcessEvent(event);
+    }
+
+    // Presses Convert expecting one message box; returns its text.
+    wxString ConvertExpectingMessage()
+    {
+        ShownMessage shown;
+        wxTEST_DIALOG(PressConvert(), ExpectMessageBox(&shown));
+        EXPECT_EQ(shown.caption, wxS("Message"));
+        return shown.message;
+    }
+
+    void TypeNewSize(const wxString& width, const wxString& height)
+    {
+        Click(ID_USE_ORIGINAL_SIZE, false);
+        Control<wxTextCtrl>(ID_NEW_WIDTH)->ChangeValue(width);
+        Control<wxTextCtrl>(ID_NEW_HEIGHT)->ChangeValue(height);
+    }
+
+    wxString StatusText() const { return frame->GetStatusBar()->GetStatusText(0); }
+
+    // What an independent reader makes of the file: "width height".
+    static wxString Identify(const wxString& path)
+    {
+        wxArrayString output, errors;
+        const wxString command = wxS("/usr/bin/identify -format \"%w %h\" \"") + path + wxS("\"");
+        if (wxExecute(command, output, errors, wxEXEC_SYNC | wxEXEC_NODISABLE) != 0 || output.empty())
+            return wxS("unreadable");
+        return output[0];
+    }
+
+    // The names of the folder's files, to see nothing extra was written.
+    wxArrayString FilesIn(const wxString& dir) const
+    {
+        wxArrayString files;
+        wxDir::GetAllFiles(dir, &files, wxEmptyString, wxDIR_FILES | wxDIR_HIDDEN);
+        files.Sort();
+        return files;
+    }
+};
+
+TEST_F(Conversion, EveryTypeDecodesAtTheExpectedSize)
+{
+    const wxString png = MakeImage(wxS("photo.png"), 64, 48);
+    const wxString jpg = MakeImage(wxS("picture.jpg"), 64, 48);
+    struct Case
+    {
+        const char* type;
+        const wxString* source;
+        const char* output;
+    };
+    const Case cases[] = {
+        {"XPM", &png, "photo.xpm"}, {"BMP", &png, "photo.bmp"},   {"JPEG", &png, "photo.jpg"},
+        {"TIFF", &png, "photo.tif"}, {"PNG", &jpg, "picture.png"},
+    };
+    for (const Case& c : cases)
+    {
+        browser->SetSelection(*c.source);
+        ChooseType(c.type);
+        PressConvert();
+
+        const wxString output = folder + wxS("/") + c.output;
+        ASSERT_TRUE(wxFileExists(output)) << c.type;
+        EXPECT_EQ(StatusText(), wxS("Successfully converted ") + output + wxS(".")) << c.type;
+        EXPECT_EQ(browser->GetSelection(), output) << "the tree selects the new file";
+        wxImage decoded;
+        ASSERT_TRUE(decoded.LoadFile(output)) << c.type;
+        EXPECT_EQ(decoded.GetSize(), wxSize(64, 48)) << c.type;
+        EXPECT_EQ(Identify(output), wxS("64 48")) << c.type;
+    }
+}
+
+TEST_F(Conversion, TypedSizeIsUsedExactly)
+{
+    browser->SetSelection(MakeImage(wxS("photo.png"), 640, 480));
+    TypeNewSize(wxS("320"), wxS("200"));
+    ChooseType(wxS("BMP"));
+    PressConvert();
+    EXPECT_EQ(Identify(folder + wxS("/photo.bmp")), wxS("320 200"));
+}
+
+TEST_F(Conversion, CArrayHoldsTheFilesBytesAndIgnoresTheSize)
+{
+    const wxString png = MakeImage(wxS("cat.png"), 8, 8);
+    browser->SetSelection(png);
+    TypeNewSize(wxS("0"), wxS("0"));
+    ChooseType(wxS("INC"));
+    PressConvert();
+
+    const wxString inc = folder + wxS("/cat.inc");
+    const std::string text = ReadTextFile(inc);
+    EXPECT_EQ(text.rfind("static const unsigned char cat_png[] = {\n0x89, 0x50, 0x4e, 0x47, ", 0), 0u) << text;
+    EXPECT_EQ(browser->GetSelection(), inc);
+}
+
+TEST_F(Conversion, OnlyTheLastExtensionIsReplaced)
+{
+    browser->SetSelection(MakeImage(wxS("photo.backup.png"), 10, 10));
+    ChooseType(wxS("BMP"));
+    PressConvert();
+    EXPECT_TRUE(wxFileExists(folder + wxS("/photo.backup.bmp")));
+}
+
+TEST_F(Conversion, ToACustomFolderLeavesTheTreeAlone)
+{
+    const wxString target = MakeTestDir(wxS("target"));
+    tvImageWindow::SetFolderPrompt([&](wxWindow*, const wxString&, const wxString&) { return target; });
+    const wxString png = MakeImage(wxS("photo.png"), 10, 10);
+    browser->SetSelection(png);
+    Click(ID_USE_SOURCE_FOLDER, false);
+    wxCommandEvent browse(wxEVT_BUTTON, ID_BROWSE_DESTINATION);
+    workspace->GetEventHandler()->ProcessEvent(browse);
+
+    ChooseType(wxS("TIFF"));
+    PressConvert();
+    EXPECT_EQ(Identify(target + wxS("/photo.tif")), wxS("10 10"));
+    EXPECT_EQ(browser->GetSelection(), png);
+}
+
+TEST_F(Conversion, RefusedConversionsWriteNothing)
+{
+    const wxString jpeg = MakeImage(wxS("cat.jpeg"), 10, 10);
+    const wxString png = MakeImage(wxS("dog.png"), 10, 10);
+    const wxArrayString before = FilesIn(folder);
+
+    struct Case
+    {
+        const char* what;
+        std::function<void()> arrange;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"same type", [&] { browser->SetSelection(jpeg); ChooseType(wxS("JPEG")); },
+         "Please select an image type different from the current selection's type."},
+        {"zero width", [&] { browser->SetSelection(png); ChooseType(wxS("BMP")); TypeNewSize(wxS("0"), wxS("5")); },
+         "Please enter a new width and height of at least one pixel."},
+        {"negative height", [&] { browser->SetSelection(png); ChooseType(wxS("BMP")); TypeNewSize(wxS("5"), wxS("-3")); },
+         "Please enter a new width and height of at least one pixel."},
+        {"no destination folder",
+         [&] {
+             Click(ID_USE_ORIGINAL_SIZE, true);
+             SelectEmptyFolder();
+             Click(ID_USE_SOURCE_FOLDER, false);
+             browser->SetSelection(png);
+             ChooseType(wxS("BMP"));
+         },
+         "Please choose a destination folder."},
+    };
+    for (const Case& c : cases)
+    {
+        Click(ID_USE_SOURCE_FOLDER, true);
+        c.arrange();
+        EXPECT_EQ(ConvertExpectingMessage(), c.message) << c.what;
+        EXPECT_EQ(FilesIn(folder), before) << c.what;
+    }
+}
+
+TEST_F(Conversion, VanishedSelectionIsRefusedForConvertAndCopy)
+{
+    const wxString png = MakeImage(wxS("gone.png"), 10, 10);
+    browser->SetSelection(png);
+    ASSERT_TRUE(wxRemoveFile(png));
+    ChooseType(wxS("BMP"));
+    EXPECT_EQ(ConvertExpectingMessage(), wxS("Sorry, the selected image no longer exists."));
+
+    ShownMessage shown;
+    wxTEST_DIALOG(RunCommand(wxID_COPY), ExpectMessageBox(&shown));
+    EXPECT_EQ(shown.message, wxS("Sorry, the selected image no longer exists."));
+    EXPECT_TRUE(FilesIn(folder).empty());
+}
+
+TEST_F(Conversion, BrokenFilesCannotBeLoaded)
+{
+    struct Case
+    {
+        const char* name;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {"empty.png", ""},
+        {"text.jpg", "just some text, not a picture\n"},
+        {"truncated.png", std::string("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\0\x10", 20)},
+        {"garbage.bmp", "BM garbage garbage garbage"},
+        {"huge.pnm", "P6\n60000 60000\n255\n\x01\x02\x03"},
+    };
+    ChooseType(wxS("TIFF"));
+    for (const Case& c : cases)
+    {
+        const wxString path = folder + wxS("/") + c.name;
+        ASSERT_TRUE(WriteTextFile(path, c.bytes));
+        browser->SetSelection(path);
+        ASSERT_TRUE(workspace->CanConvertSelection()) << c.name;
+        EXPECT_EQ(ConvertExpectingMessage(), wxS("Sorry, could not load this image file.")) << c.name;
+
+        ShownMessage shown;
+        wxTEST_DIALOG(RunCommand(wxID_COPY), ExpectMessageBox(&shown));
+        EXPECT_EQ(shown.message, wxS("Sorry, could not load this image file.")) << c.name;
+    }
+}
+
+TEST_F(Conversion, UnwritableDestinationKeepsWhatWasThere)
+{
+    const wxString png = MakeImage(wxS("photo.png"), 10, 10);
+    // A folder where the output file would go: nothing can replace it.
+    ASSERT_TRUE(wxFileName::Mkdir(folder + wxS("/photo.bmp")));
+    browser->SetSelection(png);
+    ChooseType(wxS("BMP"));
+    EXPECT_EQ(ConvertExpectingMessage(), wxS("Sorry, could not save this file."));
+    EXPECT_TRUE(wxDirExists(folder + wxS("/photo.bmp")));
+
+    // A destination folder that does not exist.
+    const wxString missing = folder + wxS("/missing");
+    tvImageWindow::SetFolderPrompt([&](wxWindow*, const wxString&, const wxString&) { return missing; });
+    Click(ID_USE_SOURCE_FOLDER, false);
+    wxCommandEvent browse(wxEVT_BUTTON, ID_BROWSE_DESTINATION);
+    workspace->GetEventHandler()->ProcessEvent(browse);
+    for (const char* type : {"XPM", "INC"})
+    {
+        ChooseType(type);
+        EXPECT_EQ(ConvertExpectingMessage(), wxS("Sorry, could not save this file.")) << type;
+    }
+    EXPECT_FALSE(wxDirExists(missing));
+}
+
+TEST_F(Conversion, CopyPutsTheImageOnTheClipboardAtTheChosenSize)
+{
+    const wxString png = MakeImage(wxS("photo.png"), 64, 48);
+    browser->SetSelection(png);
+    TypeNewSize(wxS("20"), wxS("10"));
+    RunCommand(wxID_COPY);
+    EXPECT_EQ(StatusText(), wxS("Successfully copied ") + png + wxS(" to the clipboard."));
+
+    // Another program reads it back; this one serves the data meanwhile.
+    const wxString pasted = folder + wxS("/pasted.png");
+    wxArrayString output, errors;
+    const long status = wxExecute(
+        wxS("sh -c \"xclip -selection clipboard -t image/png -o > '") + pasted + wxS("'\""), output, errors, wxEXEC_SYNC);
+    ASSERT_EQ(status, 0) << (errors.empty() ? std::string() : errors[0].utf8_string());
+    EXPECT_EQ(Identify(pasted), wxS("20 10"));
+}
+
+} // namespace

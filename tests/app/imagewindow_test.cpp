@@ -1,0 +1,398 @@
+// The workspace: pages, options panel, selection handling, folder history,
+// options in the configuration and XPM editing.
+#include <gtest/gtest.h>
+
+#include <wx/choice.h>
+#include <wx/combobox.h>
+#include <wx/filefn.h>
+#include <wx/filename.h>
+#include <wx/notebook.h>
+#include <wx/toolbar.h>
+
+#include "appconfig.h"
+#include "dialogs.h"
+#include "texteditor.h"
+#include "workspacetesting.h"
+
+namespace {
+
+using Workspace = WorkspaceTest;
+
+TEST_F(Workspace, PagesAndOptionsAsBuilt)
+{
+    wxNotebook* notebook = workspace->GetNotebook();
+    ASSERT_EQ(notebook->GetPageCount(), 3u);
+    EXPECT_EQ(notebook->GetPageText(0), wxS("Browser"));
+    EXPECT_EQ(notebook->GetPageText(1), wxS("Text editor"));
+    EXPECT_EQ(notebook->GetPageText(2), wxS("About"));
+    EXPECT_EQ(notebook->GetSelection(), 0);
+    EXPECT_EQ(notebook->GetPageImage(0), 1);
+    EXPECT_EQ(notebook->GetPageImage(1), 0);
+    EXPECT_EQ(notebook->GetPageImage(2), 2);
+    EXPECT_EQ(notebook->GetPage(1), workspace->GetTextEditor());
+    EXPECT_FALSE(workspace->GetTextEditor()->IsEnabled());
+
+    wxChoice* types = Control<wxChoice>(ID_IMAGE_TYPE_CHOICE);
+    ASSERT_EQ(types->GetCount(), 6u);
+    const char* expected[] = {"XPM", "PNG", "BMP", "JPEG", "TIFF", "INC"};
+    for (unsigned i = 0; i < 6; ++i)
+        EXPECT_EQ(types->GetString(i), expected[i]);
+    EXPECT_EQ(types->GetStringSelection(), wxS("XPM"));
+
+    struct Help
+    {
+        int id;
+        const char* text;
+    };
+    const Help help[] = {
+        {ID_NEW_WIDTH, "The custom width of the converted image."},
+        {ID_USE_SOURCE_FOLDER, "Check to use the source folder as the destination, uncheck to use a custom folder."},
+        {ID_CONVERT, "Click to convert the selected image."},
+        {ID_FOLDER_HISTORY, "Choose a recently-visited folder."},
+        {ID_TEXT_EDITOR, "Use this window for editing XPM images manually."},
+        {ID_HTML_ABOUT, "This window gives you help on using the application."},
+    };
+    for (const Help& h : help)
+        EXPECT_EQ(workspace->FindWindow(h.id)->GetHelpText(), h.text) << h.id;
+
+    // An unknown id is ignored.
+    workspace->SetContextHelp(12345, wxS("nothing"));
+
+    // Until InitPanel, the controls show how they were made.
+    EXPECT_FALSE(Control<wxCheckBox>(ID_USE_ORIGINAL_SIZE)->GetValue());
+    workspace->InitPanel();
+    EXPECT_TRUE(Control<wxCheckBox>(ID_USE_ORIGINAL_SIZE)->GetValue());
+    EXPECT_TRUE(Control<wxCheckBox>(ID_USE_SOURCE_FOLDER)->GetValue());
+}
+
+TEST_F(Workspace, SelectionNotificationsWhileBuildingChangeNothing)
+{
+    // The tree selected its first item while the browser was built.
+    EXPECT_TRUE(workspace->GetFolderHistory().empty());
+    EXPECT_FALSE(workspace->CanConvertSelection());
+    EXPECT_EQ(workspace->GetDesiredSize(), wxSize(0, 0));
+}
+
+TEST_F(Workspace, SelectingAnImageShowsItsSizeAndFolder)
+{
+    const wxString png = MakeImage(wxS("photo.png"), 640, 480);
+    ASSERT_TRUE(WriteTextFile(folder + wxS("/notes.txt"), "text"));
+    browser->SetSelection(png);
+
+    EXPECT_TRUE(workspace->CanConvertSelection());
+    EXPECT_EQ(Text(ID_ORIGINAL_WIDTH), wxS("640"));
+    EXPECT_EQ(Text(ID_ORIGINAL_HEIGHT), wxS("480"));
+    EXPECT_EQ(Text(ID_NEW_WIDTH), wxS("640"));
+    EXPECT_EQ(Text(ID_NEW_HEIGHT), wxS("480"));
+    EXPECT_EQ(Text(ID_DESTINATION_FOLDER), folder);
+    ASSERT_EQ(workspace->GetFolderHistory().size(), 1u);
+    EXPECT_EQ(workspace->GetFolderHistory()[0], folder);
+    EXPECT_EQ(Control<wxComboBox>(ID_FOLDER_HISTORY)->GetStringSelection(), folder);
+
+    // A non-image file or a folder clears it all again.
+    for (const wxString& other : {folder + wxS("/notes.txt"), MakeTestDir(wxS("empty"))})
+    {
+        browser->SetSelection(png);
+        browser->SetSelection(other);
+        EXPECT_FALSE(workspace->CanConvertSelection()) << other;
+        EXPECT_EQ(Text(ID_ORIGINAL_WIDTH), wxS("0")) << other;
+        EXPECT_EQ(Text(ID_NEW_WIDTH), wxS("0")) << other;
+        EXPECT_EQ(Text(ID_DESTINATION_FOLDER), wxString()) << other;
+    }
+}
+
+TEST_F(Workspace, CustomSizeSurvivesSelectionsUntilOriginalSizeIsTicked)
+{
+    const wxString big = MakeImage(wxS("big.png"), 640, 480);
+    const wxString small = MakeImage(wxS("small.png"), 30, 20);
+    browser->SetSelection(big);
+
+    Click(ID_USE_ORIGINAL_SIZE, false);
+    EXPECT_FALSE(workspace->UseOriginalSize());
+    EXPECT_TRUE(Enabled(ID_NEW_WIDTH));
+    Control<wxTextCtrl>(ID_NEW_WIDTH)->ChangeValue(wxS("320"));
+    Control<wxTextCtrl>(ID_NEW_HEIGHT)->ChangeValue(wxS("200"));
+    workspace->GetControlPanel()->TransferDataFromWindow();
+
+    browser->SetSelection(small);
+    EXPECT_EQ(Text(ID_ORIGINAL_WIDTH), wxS("30"));
+    EXPECT_EQ(Text(ID_NEW_WIDTH), wxS("320"));
+    EXPECT_EQ(Text(ID_NEW_HEIGHT), wxS("200"));
+
+    Click(ID_USE_ORIGINAL_SIZE, true);
+    EXPECT_EQ(Text(ID_NEW_WIDTH), wxS("30"));
+    EXPECT_EQ(Text(ID_NEW_HEIGHT), wxS("20"));
+    EXPECT_FALSE(Enabled(ID_NEW_WIDTH));
+
+    // Without a known original size the new size cannot be typed.
+    Click(ID_USE_ORIGINAL_SIZE, false);
+    SelectEmptyFolder();
+    EXPECT_FALSE(Enabled(ID_NEW_WIDTH));
+    EXPECT_FALSE(Enabled(ID_NEW_HEIGHT));
+}
+
+TEST_F(Workspace, SourceFolderOptionFollowsTheSelection)
+{
+    const wxString other = MakeTestDir(wxS("other"));
+    const wxString here = MakeImage(wxS("a.png"), 10, 10);
+    const wxString there = MakeImage(wxS("b.png"), 10, 10, other);
+
+    browser->SetSelection(here);
+    EXPECT_EQ(workspace->GetDestinationFolder(), folder);
+    EXPECT_FALSE(Enabled(ID_DESTINATION_FOLDER));
+    browser->SetSelection(there);
+    EXPECT_EQ(workspace->GetDestinationFolder(), other);
+
+    // Off: the destination stays put, and can be browsed while a file is selected.
+    Click(ID_USE_SOURCE_FOLDER, false);
+    browser->SetSelection(here);
+    EXPECT_EQ(workspace->GetDestinationFolder(), other);
+    EXPECT_TRUE(Enabled(ID_DESTINATION_FOLDER));
+    EXPECT_TRUE(Enabled(ID_BROWSE_DESTINATION));
+
+    // On again: the selected file's folder, or nothing for a folder.
+    Click(ID_USE_SOURCE_FOLDER, true);
+    EXPECT_EQ(Text(ID_DESTINATION_FOLDER), folder);
+    Click(ID_USE_SOURCE_FOLDER, false);
+    SelectEmptyFolder();
+    EXPECT_FALSE(Enabled(ID_BROWSE_DESTINATION));
+    Click(ID_USE_SOURCE_FOLDER, true);
+    EXPECT_EQ(Text(ID_DESTINATION_FOLDER), wxString());
+}
+
+TEST_F(Workspace, BrowsingForADestinationGoesThroughThePrompt)
+{
+    const wxString chosen = MakeTestDir(wxS("chosen"));
+    wxString askedWith;
+    tvImageWindow::SetFolderPrompt([&](wxWindow*, const wxString& message, const wxString& initial) {
+        askedWith = message + wxS("|") + initial;
+        return chosen;
+    });
+    browser->SetSelection(MakeImage(wxS("a.png"), 10, 10));
+    Click(ID_USE_SOURCE_FOLDER, false);
+
+    wxCommandEvent click(wxEVT_BUTTON, ID_BROWSE_DESTINATION);
+    workspace->GetEventHandler()->ProcessEvent(click);
+    EXPECT_EQ(askedWith, wxS("Choose a destination folder.|") + folder);
+    EXPECT_EQ(workspace->GetDestinationFolder(), chosen);
+    EXPECT_EQ(Text(ID_DESTINATION_FOLDER), chosen);
+    EXPECT_EQ(workspace->GetFolderHistory()[0], chosen);
+
+    // Cancelling changes nothing.
+    tvImageWindow::SetFolderPrompt([](wxWindow*, const wxString&, const wxString&) { return wxString(); });
+    workspace->GetEventHandler()->ProcessEvent(click);
+    EXPECT_EQ(workspace->GetDestinationFolder(), chosen);
+}
+
+TEST_F(Workspace, FolderHistoryKeepsFirstVisitsInFront)
+{
+    const wxString a = MakeTestDir(wxS("a"));
+    const wxString b = MakeTestDir(wxS("b"));
+    browser->SetSelection(MakeImage(wxS("1.png"), 5, 5, a));
+    browser->SetSelection(MakeImage(wxS("2.png"), 5, 5, b));
+    browser->SetSelection(MakeImage(wxS("3.png"), 5, 5, a));
+    ASSERT_EQ(workspace->GetFolderHistory().size(), 2u);
+    EXPECT_EQ(workspace->GetFolderHistory()[0], b);
+    EXPECT_EQ(workspace->GetFolderHistory()[1], a);
+
+    // Letter case and a trailing separator make other entries.
+    workspace->AddFolderToHistory(a.Upper(), true);
+    workspace->AddFolderToHistory(a + wxS("/"), true);
+    workspace->AddFolderToHistory(a + wxS("/x.png"), false);
+    EXPECT_EQ(workspace->GetFolderHistory().size(), 4u);
+
+    wxComboBox* combo = Control<wxComboBox>(ID_FOLDER_HISTORY);
+    ASSERT_EQ(combo->GetCount(), 4u);
+    for (unsigned i = 0; i < 4; ++i)
+        EXPECT_EQ(combo->GetString(i), workspace->GetFolderHistory()[i]);
+}
+
+TEST_F(Workspace, ChoosingAHistoryEntryMovesTheTree)
+{
+    const wxString a = MakeTestDir(wxS("a"));
+    workspace->AddFolderToHistory(a, true);
+    wxCommandEvent choose(wxEVT_COMBOBOX, ID_FOLDER_HISTORY);
+    choose.SetString(a);
+    workspace->GetEventHandler()->ProcessEvent(choose);
+    EXPECT_EQ(browser->GetDirSelection(), a);
+}
+
+TEST_F(Workspace, OptionsRoundTripThroughTheConfiguration)
+{
+    {
+        std::unique_ptr<wxFileConfig> config = tvOpenConfig();
+        workspace->LoadConfig(*config);
+    }
+    // A missing group leaves the initial values.
+    workspace->InitPanel();
+    EXPECT_EQ(Control<wxChoice>(ID_IMAGE_TYPE_CHOICE)->GetStringSelection(), wxS("XPM"));
+    EXPECT_TRUE(workspace->UseOriginalSize());
+    EXPECT_EQ(browser->GetSashPosition(), 200);
+
+    for (int i = 25; i >= 1; --i)
+        workspace->AddFolderToHistory(wxString::Format(wxS("/folder%d"), i), true);
+    Click(ID_USE_ORIGINAL_SIZE, false);
+    Click(ID_USE_SOURCE_FOLDER, false);
+    Control<wxChoice>(ID_IMAGE_TYPE_CHOICE)->SetStringSelection(wxS("TIFF"));
+    Control<wxTextCtrl>(ID_NEW_WIDTH)->ChangeValue(wxS("77"));
+    Control<wxTextCtrl>(ID_NEW_HEIGHT)->ChangeValue(wxS("66"));
+    workspace->GetControlPanel()->TransferDataFromWindow();
+    browser->SetSashPosition(260);
+    {
+        std::unique_ptr<wxFileConfig> config = tvOpenConfig();
+        workspace->SaveConfig(*config);
+    }
+    EXPECT_EQ(ReadConfigValue(wxS("ImageBrowser/NewWidth")), wxS("77"));
+    EXPECT_EQ(ReadConfigValue(wxS("ImageBrowser/OutputFileFormat")), wxS("TIFF"));
+    EXPECT_EQ(ReadConfigValue(wxS("ImageBrowser/UseOriginalSize")), wxS("0"));
+    EXPECT_EQ(ReadConfigValue(wxS("ImageBrowser/SashPosition")), wxS("260"));
+    EXPECT_EQ(ReadConfigValue(wxS("ImageBrowser/RecentFolders1")), wxS("/folder1"));
+    EXPECT_EQ(ReadConfigValue(wxS("ImageBrowser/RecentFolders20")), wxS("/folder20"));
+    EXPECT_EQ(ReadConfigValue(wxS("ImageBrowser/RecentFolders21")), kAbsent);
+
+    apMainFrame* second = new apMainFrame(nullptr, wxID_ANY, wxS("Tavolux"), wxDefaultPosition, wxSize(800, 700),
+                                          wxDEFAULT_FRAME_STYLE);
+    tvImageWindow* restored = second->GetImageBrowserWindow();
+    {
+        std::unique_ptr<wxFileConfig> config = tvOpenConfig();
+        restored->LoadConfig(*config);
+    }
+    restored->InitPanel();
+    EXPECT_EQ(restored->GetDesiredSize(), wxSize(77, 66));
+    EXPECT_FALSE(restored->UseOriginalSize());
+    EXPECT_EQ(restored->GetFolderHistory().size(), 20u);
+    EXPECT_EQ(wxDynamicCast(restored->FindWindow(ID_IMAGE_TYPE_CHOICE), wxChoice)->GetStringSelection(),
+              wxS("TIFF"));
+    second->Destroy();
+}
+
+TEST_F(Workspace, StoredHistoryStopsAtTheFirstGap)
+{
+    ASSERT_TRUE(WriteTextFile(ConfigFilePath(), "[ImageBrowser]\nRecentFolders1=/one\nRecentFolders3=/three\n"));
+    std::unique_ptr<wxFileConfig> config = tvOpenConfig();
+    workspace->LoadConfig(*config);
+    ASSERT_EQ(workspace->GetFolderHistory().size(), 1u);
+    EXPECT_EQ(workspace->GetFolderHistory()[0], wxS("/one"));
+    EXPECT_EQ(Control<wxComboBox>(ID_FOLDER_HISTORY)->GetCount(), 1u);
+}
+
+TEST_F(Workspace, FrameCommandsFollowTheSelection)
+{
+    wxToolBar* tools = frame->GetToolBar();
+    frame->UpdateWindowUI(wxUPDATE_UI_RECURSE);
+    EXPECT_FALSE(tools->GetToolEnabled(wxID_COPY));
+    EXPECT_FALSE(tools->GetToolEnabled(ID_EDIT_IMAGE));
+    EXPECT_FALSE(Enabled(ID_CONVERT));
+
+    browser->SetSelection(MakeImage(wxS("a.png"), 10, 10));
+    frame->UpdateWindowUI(wxUPDATE_UI_RECURSE);
+    EXPECT_TRUE(tools->GetToolEnabled(wxID_COPY));
+    EXPECT_TRUE(tools->GetToolEnabled(ID_EDIT_IMAGE));
+    EXPECT_TRUE(Enabled(ID_CONVERT));
+    EXPECT_TRUE(Enabled(ID_ORIGINAL_WIDTH));
+    EXPECT_FALSE(tools->GetToolEnabled(wxID_SAVE));
+}
+
+// XPM editing
+
+class XpmEditing : public WorkspaceTest
+{
+protected:
+    bool SaveEnabled()
+    {
+        frame->UpdateWindowUI(wxUPDATE_UI_RECURSE);
+        return frame->GetToolBar()->GetToolEnabled(wxID_SAVE);
+    }
+
+    tvTextEditorCtrl* Editor() const { return workspace->GetTextEditor(); }
+};
+
+TEST_F(XpmEditing, EditAndSaveBackToTheFile)
+{
+    const wxString xpm = MakeImage(wxS("icon.xpm"), 4, 3);
+    const std::string original = ReadTextFile(xpm);
+    browser->SetSelection(xpm);
+
+    EXPECT_TRUE(Editor()->IsEnabled());
+    EXPECT_EQ(Editor()->GetValue().utf8_string(), original);
+    EXPECT_FALSE(workspace->GetImageModified());
+    EXPECT_FALSE(SaveEnabled());
+    EXPECT_EQ(workspace->GetNotebook()->GetSelection(), 0);
+
+    Editor()->AppendText(wxS("/* edited */\n"));
+    EXPECT_TRUE(workspace->GetImageModified());
+    EXPECT_TRUE(SaveEnabled());
+
+    ASSERT_TRUE(frame->ProcessCommand(wxID_SAVE));
+    EXPECT_EQ(ReadTextFile(xpm), original + "/* edited */\n");
+    EXPECT_FALSE(SaveEnabled());
+}
+
+TEST_F(XpmEditing, OtherSelectionsDiscardUnsavedEdits)
+{
+    const wxString xpm = MakeImage(wxS("icon.xpm"), 4, 3);
+    const std::string original = ReadTextFile(xpm);
+    const wxString png = MakeImage(wxS("photo.png"), 4, 3);
+
+    browser->SetSelection(xpm);
+    Editor()->AppendText(wxS("lost"));
+    browser->SetSelection(png);
+    EXPECT_FALSE(Editor()->IsEnabled());
+    EXPECT_TRUE(Editor()->GetValue().empty());
+    EXPECT_FALSE(SaveEnabled());
+    EXPECT_EQ(ReadTextFile(xpm), original);
+
+    // Back to the XPM file: read from disk again.
+    browser->SetSelection(xpm);
+    EXPECT_EQ(Editor()->GetValue().utf8_string(), original);
+    // With nothing selected for editing, saving does nothing.
+    SelectEmptyFolder();
+    EXPECT_FALSE(workspace->SaveXPM());
+    EXPECT_EQ(ReadTextFile(xpm), original);
+}
+
+TEST_F(XpmEditing, UpperCaseExtensionIsEditedToo)
+{
+    const wxString xpm = folder + wxS("/SHOUT.XPM");
+    ASSERT_TRUE(wxCopyFile(MakeImage(wxS("plain.xpm"), 2, 2), xpm));
+    browser->SetSelection(xpm);
+    EXPECT_TRUE(Editor()->IsEnabled());
+    EXPECT_EQ(workspace->GetXPMFilename(), xpm);
+}
+
+TEST_F(XpmEditing, FailedSaveKeepsTheEditsMarkedUnsaved)
+{
+    const wxString sub = MakeTestDir(wxS("gone"));
+    const wxString xpm = MakeImage(wxS("icon.xpm"), 4, 3, sub);
+    browser->SetSelection(xpm);
+    Editor()->AppendText(wxS("x"));
+    ASSERT_TRUE(wxFileName::Rmdir(sub, wxPATH_RMDIR_RECURSIVE));
+
+    ShownMessage shown;
+    bool saved = true;
+    wxTEST_DIALOG(saved = workspace->SaveXPM(), ExpectMessageBox(&shown));
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(shown.message, wxS("Sorry, could not save this file."));
+    EXPECT_TRUE(workspace->GetImageModified());
+    EXPECT_FALSE(wxFileExists(xpm));
+}
+
+TEST_F(Workspace, ClosingRemembersTheSelectedFilesFolder)
+{
+    const wxString png = MakeImage(wxS("a.png"), 10, 10);
+    browser->SetSelection(png);
+    frame->Close(true);
+    EXPECT_EQ(wxGetApp().GetSettings().m_documentDir, folder);
+    frame = new apMainFrame(nullptr, wxID_ANY, wxS("Tavolux"), wxDefaultPosition, wxSize(800, 700),
+                            wxDEFAULT_FRAME_STYLE);
+    // The next start goes back there; the tree then picks the folder's first file.
+    EXPECT_EQ(wxPathOnly(frame->GetImageBrowserWindow()->GetBrowserWindow()->GetDirSelection()), folder);
+
+    frame->GetImageBrowserWindow()->GetBrowserWindow()->SetSelection(MakeTestDir(wxS("empty")));
+    frame->Close(true);
+    EXPECT_EQ(wxGetApp().GetSettings().m_documentDir, wxString());
+    frame = new apMainFrame(nullptr, wxID_ANY, wxS("Tavolux"), wxDefaultPosition, wxSize(800, 700),
+                            wxDEFAULT_FRAME_STYLE);
+}
+
+} // namespace

@@ -1,0 +1,97 @@
+// A main frame with its workspace, for tests that drive the workspace as a
+// user would: selecting files in the browser and using the options panel.
+#ifndef TAVOLUX_WORKSPACETESTING_H
+#define TAVOLUX_WORKSPACETESTING_H
+
+#include <gtest/gtest.h>
+
+#include <wx/checkbox.h>
+#include <wx/cshelp.h>
+#include <wx/image.h>
+#include <wx/textctrl.h>
+
+#include "browser.h"
+#include "imagewindow.h"
+#include "mainframe.h"
+#include "tavolux.h"
+#include "testenv.h"
+
+class WorkspaceTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        wxInitAllImageHandlers();
+        delete wxHelpProvider::Set(new wxSimpleHelpProvider);
+        folder = MakeTestDir(wxS("pictures"));
+        frame = new apMainFrame(nullptr, wxID_ANY, wxS("Tavolux"), wxDefaultPosition, wxSize(800, 700),
+                                wxDEFAULT_FRAME_STYLE);
+        frame->Show();
+        workspace = frame->GetImageBrowserWindow();
+        browser = workspace->GetBrowserWindow();
+    }
+
+    void TearDown() override
+    {
+        tvImageWindow::SetFolderPrompt(tvFolderPrompt());
+        frame->Destroy();
+        wxTheApp->ProcessIdle();
+    }
+
+    // Writes a solid image of the given size; the extension picks the type.
+    wxString MakeImage(const wxString& name, int width, int height, const wxString& in = wxString())
+    {
+        const wxString path = (in.empty() ? folder : in) + wxS("/") + name;
+        wxImage image(width, height);
+        image.SetRGB(wxRect(0, 0, width, height), 40, 120, 200);
+        EXPECT_TRUE(image.SaveFile(path)) << path;
+        return path;
+    }
+
+    template <typename T>
+    T* Control(int id) const
+    {
+        T* control = wxDynamicCast(workspace->FindWindow(id), T);
+        EXPECT_NE(control, nullptr) << "control " << id;
+        return control;
+    }
+
+    wxString Text(int id) const { return Control<wxTextCtrl>(id)->GetValue(); }
+
+    // Ticks or clears a check box as a click does, sending its event.
+    void Click(int id, bool checked)
+    {
+        wxCheckBox* box = Control<wxCheckBox>(id);
+        box->SetValue(checked);
+        wxCommandEvent event(wxEVT_CHECKBOX, id);
+        event.SetEventObject(box);
+        event.SetInt(checked);
+        box->GetEventHandler()->ProcessEvent(event);
+    }
+
+    // Sends a command to the frame as its menu or toolbar does.
+    void RunCommand(int id)
+    {
+        wxCommandEvent event(wxEVT_MENU, id);
+        event.SetEventObject(frame);
+        frame->ProcessWindowEvent(event);
+    }
+
+    // Selects a folder in the tree. The tree selects a folder's first file
+    // when it has one, so this makes a new empty folder to select.
+    void SelectEmptyFolder() { browser->SetSelection(MakeTestDir(wxS("empty"))); }
+
+    // Whether the control is enabled after update-UI events ran.
+    bool Enabled(int id)
+    {
+        frame->UpdateWindowUI(wxUPDATE_UI_RECURSE);
+        return workspace->FindWindow(id)->IsEnabled();
+    }
+
+    wxString folder;
+    apMainFrame* frame = nullptr;
+    tvImageWindow* workspace = nullptr;
+    wxFileBrowserWindow* browser = nullptr;
+};
+
+#endif
