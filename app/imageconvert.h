@@ -13,7 +13,8 @@ enum tvConversionResult
     tvCONVERT_OK,
     // The source already is of the requested type.
     tvCONVERT_SAME_TYPE,
-    // The requested size is not at least one pixel each way.
+    // The requested size is not at least one pixel each way, or is more
+    // than 2^27 pixels.
     tvCONVERT_BAD_SIZE,
     tvCONVERT_LOAD_FAILED,
     tvCONVERT_SAVE_FAILED
@@ -29,15 +30,21 @@ wxString tvMakeDestinationPath(const wxString& folder, const wxString& source, c
 
 // Loads path as the type its extension names, and scales it to exactly size
 // (aspect ratio not kept) when it differs. False, silently, when the file
-// cannot be loaded or size is smaller than 1 by 1.
+// cannot be loaded, is no regular file, declares more than 2^27 pixels, or
+// size is not usable (see tvCONVERT_BAD_SIZE); image is then untouched.
+// GIF, PCX, PNM, XPM and BMP files are decoded in a child process, since
+// the toolkit's own decoders crash on some damaged files.
 bool tvLoadImage(const wxString& path, const wxSize& size, wxImage& image);
 
-// Writes image to destination as type (XPM through wxXPMWriter). The file
-// is written under a temporary name in the destination folder and renamed
-// into place, so a failed write leaves an existing file untouched.
+// Writes image to destination as type (XPM through wxXPMWriter) with the
+// toolkit's default settings. The file is written under a temporary name in
+// the destination folder and renamed into place, so a failed write leaves
+// an existing file untouched and nothing else behind. A replaced file keeps
+// its permissions; a symbolic link is written through.
 bool tvSaveImage(const wxImage& image, const wxString& destination, int type);
 
-// Loads source at size and saves it to destination as type.
+// Loads source at size and saves it to destination as type; a source whose
+// extension names type already is refused first, whatever the size.
 tvConversionResult tvConvertImageFile(const wxString& source, const wxString& destination, int type,
                                       const wxSize& size);
 
