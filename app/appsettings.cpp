@@ -2,11 +2,13 @@
 
 #include <wx/filefn.h>
 #include <wx/filename.h>
+#include <wx/notebook.h>
 #include <wx/settings.h>
 #include <wx/utils.h>
 
 #include "appconfig.h"
 #include "aputils.h"
+#include "settingsdialog.h"
 #include "tavolux.h"
 
 wxIMPLEMENT_DYNAMIC_CLASS(tvSettings, wxObject);
@@ -307,4 +309,17 @@ wxString tvSettings::GenerateFilename(const wxString& name)
 
     m_lastFilename = candidate;
     return candidate;
+}
+
+void tvSettings::ShowSettingsDialog(const wxString& page)
+{
+    tvSettingsDialog* dialog = new tvSettingsDialog(wxGetApp().GetTopWindow());
+    if (!page.empty())
+    {
+        const int index = apFindNotebookPage(dialog->GetNotebook(), page);
+        if (index != wxNOT_FOUND)
+            dialog->GetNotebook()->SetSelection(index);
+    }
+    dialog->ShowModal();
+    dialog->Destroy();
 }

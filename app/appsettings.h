@@ -46,6 +46,10 @@ public:
     // folder) that does not exist yet: name.mpr, name1.mpr, name2.mpr, ...
     wxString GenerateFilename(const wxString& name);
 
+    // Runs the global settings dialog, opened on the page with that label
+    // when there is one. The dialog edits the application's live settings.
+    void ShowSettingsDialog(const wxString& page);
+
     wxString m_documentDir;
     wxString m_lastDocument;
     bool m_showToolBar;

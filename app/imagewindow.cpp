@@ -8,7 +8,6 @@
 #include <wx/dirdlg.h>
 #include <wx/fileconf.h>
 #include <wx/filefn.h>
-#include <wx/file.h>
 #include <wx/frame.h>
 #include <wx/html/htmlwin.h>
 #include <wx/intl.h>
@@ -27,6 +26,7 @@
 #include "browserfactory.h"
 #include "browseimage.h"
 #include "imageconvert.h"
+#include "safefile.h"
 #include "texteditor.h"
 
 #include "bitmaps/folder1.xpm"
@@ -79,8 +79,9 @@ void ShowMessage(const wxString& text)
 bool SaveTextSafely(const wxString& text, const wxString& path)
 {
     wxLogNull quiet;
-    wxTempFile file(path);
-    return file.IsOpened() && file.Write(text, wxConvUTF8) && file.Commit();
+    wxSafeFileWriter file(path);
+    const wxScopedCharBuffer utf8 = text.utf8_str();
+    return file.IsOk() && file.File().Write(utf8.data(), utf8.length()) == utf8.length() && file.Commit();
 }
 
 // The toolkit asserts on alignment flags that a box sizer ignores anyway:

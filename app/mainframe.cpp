@@ -2,9 +2,13 @@
 
 #include <wx/cshelp.h>
 #include <wx/filefn.h>
+#include <wx/html/helpctrl.h>
+#include <wx/html/htmlwin.h>
+#include <wx/log.h>
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
 #include <wx/statusbr.h>
+#include <wx/tokenzr.h>
 #include <wx/toolbar.h>
 
 #include "appconfig.h"
@@ -29,12 +33,15 @@ wxBEGIN_EVENT_TABLE(apMainFrame, wxFrame)
     EVT_MENU(wxID_EXIT, apMainFrame::OnExit)
     EVT_MENU(wxID_COPY, apMainFrame::OnCopyImage)
     EVT_MENU(wxID_SAVE, apMainFrame::OnSaveImage)
+    EVT_MENU(ID_SETTINGS, apMainFrame::OnSettings)
     EVT_MENU(ID_SHOW_TOOLBAR, apMainFrame::OnShowToolbar)
     EVT_MENU(ID_EDIT_IMAGE, apMainFrame::OnEditImage)
     EVT_MENU(wxID_CONTEXT_HELP, apMainFrame::OnContextHelp)
+    EVT_MENU(wxID_HELP_CONTENTS, apMainFrame::OnHelpContents)
     EVT_UPDATE_UI(ID_EDIT_IMAGE, apMainFrame::OnUpdateEditImage)
     EVT_UPDATE_UI(wxID_COPY, apMainFrame::OnUpdateCopyImage)
     EVT_UPDATE_UI(wxID_SAVE, apMainFrame::OnUpdateSaveImage)
+    EVT_UPDATE_UI(wxID_HELP_CONTENTS, apMainFrame::OnUpdateHelpContents)
 wxEND_EVENT_TABLE()
 
 apMainFrame::apMainFrame(wxFrame* parent, wxWindowID id, const wxString& title, const wxPoint& pos,
@@ -69,6 +76,8 @@ apMainFrame::apMainFrame(wxFrame* parent, wxWindowID id, const wxString& title, 
     // a window manager's brief tiny size at mapping from squashing the
     // browser's restored sash position.
     SetMinSize(wxSize(400, 300));
+
+    LoadSplashHtml();
 }
 
 apMainFrame::~apMainFrame()
@@ -85,12 +94,16 @@ wxMenuBar* apMainFrame::CreateMenuBar()
     m_fileMenu->Append(wxID_SAVE, wxS("&Save XPM image\tCtrl+S"), wxS("Save the image"));
     m_fileMenu->Append(ID_EDIT_IMAGE, wxS("&Edit image\tCtrl+E"), wxS("Edit the image"));
     m_fileMenu->Append(wxID_ABOUT, wxS("&About Tavolux..."), wxS("About Tavolux"));
+    m_fileMenu->Append(ID_SETTINGS, wxS("Se&ttings...\tCtrl+,"), wxS("Change the global settings"));
     m_fileMenu->Append(wxID_EXIT, wxS("E&xit\tAlt+X"), wxS("Exit the application"));
 
     wxMenu* viewMenu = new wxMenu;
     viewMenu->AppendCheckItem(ID_SHOW_TOOLBAR, wxS("Show &Toolbar"), wxS("Toggle the toolbar on and off"));
 
     wxMenu* helpMenu = new wxMenu;
+    helpMenu->Append(wxID_HELP_CONTENTS, wxS("&Contents\tF1"), wxS("Show the Tavolux help book"));
+    helpMenu->Append(wxID_CONTEXT_HELP, wxS("What's &This?\tShift+F1"),
+                     wxS("Show help for the next window you click"));
     helpMenu->Append(ID_HELP_ABOUT, wxS("&About Tavolux..."), wxS("About Tavolux"));
 
     wxMenuBar* menuBar = new wxMenuBar;
@@ -121,6 +134,30 @@ bool apMainFrame::CreateWindows(wxWindow* parent)
     if (!documentDir.empty() && wxDirExists(documentDir))
         m_imageWindow->GetBrowserWindow()->SetDirSelection(documentDir);
     return true;
+}
+
+void apMainFrame::LoadSplashHtml()
+{
+    // Relative picture references in the page resolve in the resources
+    // folder. A folder that is not there would be an error dialog.
+    {
+        wxLogNull noMissingFolderMessage;
+        wxSetWorkingDirectory(wxGetApp().GetAppDir());
+    }
+
+    // wxHtmlWindow's layout time grows with the square of the page's length:
+    // a page of a few megabytes would stall start-up for minutes. An About
+    // page needs a few kilobytes.
+    const size_t maxPageLength = 64 * 1024;
+    wxString page;
+    if (!wxGetApp().LoadTextResource(page, wxS("splash.htm"), false) || page.length() > maxPageLength)
+        return;
+    page.Replace(wxS("$VERSION$"), tvVersionString());
+    page.Replace(wxS("$DATE$"), apBuildDate());
+    // The page's pictures come from the archive too; a damaged one must not
+    // bring up an error dialog either.
+    wxLogNull noBrokenPictureMessage;
+    m_imageWindow->GetHtmlAboutWindow()->SetPage(page);
 }
 
 void apMainFrame::ResizeFrame()
@@ -189,6 +226,11 @@ void apMainFrame::OnSaveImage(wxCommandEvent&)
     m_imageWindow->SaveXPM();
 }
 
+void apMainFrame::OnSettings(wxCommandEvent&)
+{
+    wxGetApp().GetSettings().ShowSettingsDialog(wxString());
+}
+
 void apMainFrame::OnShowToolbar(wxCommandEvent&)
 {
     tvSettings& settings = wxGetApp().GetSettings();
@@ -211,6 +253,12 @@ void apMainFrame::OnContextHelp(wxCommandEvent&)
     wxContextHelp contextHelp(this, true);
 }
 
+void apMainFrame::OnHelpContents(wxCommandEvent&)
+{
+    if (wxHtmlHelpController* help = wxGetApp().GetHelpController())
+        help->DisplayContents();
+}
+
 void apMainFrame::OnUpdateEditImage(wxUpdateUIEvent& event)
 {
     if (m_imageWindow)
@@ -227,4 +275,30 @@ void apMainFrame::OnUpdateSaveImage(wxUpdateUIEvent& event)
 {
     if (m_imageWindow)
         event.Enable(m_imageWindow->GetImageModified());
+}
+
+void apMainFrame::OnUpdateHelpContents(wxUpdateUIEvent& event)
+{
+    // Without the help book the help window would open empty.
+    wxHtmlHelpController* help = wxGetApp().GetHelpController();
+    event.Enable(help && !help->GetHelpData()->GetBookRecArray().IsEmpty());
+}
+
+wxString apFormatBuildDate(const char* compilerDate)
+{
+    // __DATE__ pads a one-digit day with a blank.
+    wxString date;
+    wxStringTokenizer words(wxString::FromAscii(compilerDate), wxS(" "));
+    while (words.HasMoreTokens())
+    {
+        if (!date.empty())
+            date += wxS(" ");
+        date += words.GetNextToken();
+    }
+    return date;
+}
+
+wxString apBuildDate()
+{
+    return apFormatBuildDate(__DATE__);
 }

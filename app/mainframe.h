@@ -29,6 +29,9 @@ public:
     void InitToolBar(wxToolBar* toolBar);
     // Creates the workspace and moves its browser to the remembered folder.
     bool CreateWindows(wxWindow* parent);
+    // Fills the workspace's About page from "splash.htm", with "$VERSION$"
+    // and "$DATE$" replaced; leaves it empty when there is no such page.
+    void LoadSplashHtml();
     // Re-lays out the client area after the toolbar was shown or hidden.
     void ResizeFrame();
 
@@ -40,12 +43,15 @@ private:
     void OnExit(wxCommandEvent& event);
     void OnCopyImage(wxCommandEvent& event);
     void OnSaveImage(wxCommandEvent& event);
+    void OnSettings(wxCommandEvent& event);
     void OnShowToolbar(wxCommandEvent& event);
     void OnEditImage(wxCommandEvent& event);
     void OnContextHelp(wxCommandEvent& event);
+    void OnHelpContents(wxCommandEvent& event);
     void OnUpdateEditImage(wxUpdateUIEvent& event);
     void OnUpdateCopyImage(wxUpdateUIEvent& event);
     void OnUpdateSaveImage(wxUpdateUIEvent& event);
+    void OnUpdateHelpContents(wxUpdateUIEvent& event);
 
     tvImageWindow* m_imageWindow;
     wxMenu* m_fileMenu;
@@ -53,5 +59,11 @@ private:
     wxDECLARE_CLASS(apMainFrame);
     wxDECLARE_EVENT_TABLE();
 };
+
+// A date in the compiler's __DATE__ form ("Dec  1 2020") with single
+// blanks: "Dec 1 2020".
+wxString apFormatBuildDate(const char* compilerDate);
+// The date the program was built, in that form.
+wxString apBuildDate();
 
 #endif

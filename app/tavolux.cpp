@@ -1,8 +1,10 @@
 #include "tavolux.h"
 
+#include <wx/bitmap.h>
 #include <wx/filesys.h>
 #include <wx/fs_arc.h>
 #include <wx/cshelp.h>
+#include <wx/filename.h>
 #include <wx/html/helpctrl.h>
 #include <wx/image.h>
 #include <wx/log.h>
@@ -12,6 +14,7 @@
 #include "aputils.h"
 #include "imagewindow.h"
 #include "mainframe.h"
+#include "resourceio.h"
 
 wxBEGIN_EVENT_TABLE(tvApp, wxApp)
 wxEND_EVENT_TABLE()
@@ -59,6 +62,14 @@ bool tvApp::OnInit()
 
     m_appDir = apFindAppPath(argv[0], wxGetCwd(), wxS("TAVOLUXDIR")) + wxS("/../Resources");
 
+    // The help book belongs with the controller, but it lives in the
+    // resources folder, known only from here on (the "#zip:" handler is in
+    // place by now too). A missing book is no reason for an error dialog.
+    {
+        wxLogNull noMissingBookMessage;
+        m_helpController->AddBook(wxFileName(GetFullAppPath(wxS("tavolux.htb"))));
+    }
+
     m_settings.Init();
     LoadConfig();
 
@@ -97,6 +108,82 @@ wxString tvApp::GetFullAppPath(const wxString& name) const
     if (!path.EndsWith(wxS("/")) && !name.StartsWith(wxS("/")))
         path += wxS("/");
     return path + name;
+}
+
+wxString tvApp::GetAppResourcesFilename() const
+{
+    return GetFullAppPath(wxS("tavolux.bin"));
+}
+
+// The toolkit reports a damaged archive through the log, which would be an
+// error dialog at start-up; here a damaged archive is just a missing one.
+bool tvApp::LoadBitmapResource(wxBitmap& bitmap, const wxString& name, int bitmapType, bool addToMemoryFS)
+{
+    wxLogNull quiet;
+    wxMemoryBuffer bytes;
+    if (ResourceIO::ReadLocation(*m_fileSystem, GetAppResourcesFilename() + wxS("#zip:") + name, bytes))
+    {
+        const wxImage image = ResourceIO::ImageFromBytes(bytes, bitmapType);
+        bitmap = image.IsOk() ? wxBitmap(image, -1, 1.0) : wxBitmap();
+    }
+
+    const wxString loose = GetFullAppPath(name);
+    if (!bitmap.IsOk() && wxFileExists(loose))
+        bitmap.LoadFile(loose, static_cast<wxBitmapType>(bitmapType));
+    if (bitmap.IsOk() && addToMemoryFS)
+        ResourceIO::AddMemoryImage(name, bitmap.ConvertToImage(), bitmapType);
+    return bitmap.IsOk();
+}
+
+bool tvApp::LoadImageResource(wxImage& image, const wxString& name, int bitmapType, bool addToMemoryFS)
+{
+    wxLogNull quiet;
+    wxMemoryBuffer bytes;
+    if (ResourceIO::ReadLocation(*m_fileSystem, GetAppResourcesFilename() + wxS("#zip:") + name, bytes))
+        image = ResourceIO::ImageFromBytes(bytes, bitmapType);
+
+    const wxString loose = GetFullAppPath(name);
+    if (!image.IsOk() && wxFileExists(loose))
+        image.LoadFile(loose, static_cast<wxBitmapType>(bitmapType), -1);
+    if (image.IsOk() && addToMemoryFS)
+        ResourceIO::AddMemoryImage(name, image, bitmapType);
+    return image.IsOk();
+}
+
+bool tvApp::LoadTextResource(wxString& text, const wxString& name, bool addToMemoryFS)
+{
+    wxLogNull quiet;
+    wxMemoryBuffer bytes;
+    if (!ResourceIO::ReadLocation(*m_fileSystem, GetAppResourcesFilename() + wxS("#zip:") + name, bytes))
+    {
+        const wxString loose = GetFullAppPath(name);
+        if (!wxFileExists(loose))
+            return false;
+        bytes = ResourceIO::ReadLocalFile(loose);
+    }
+    text = ResourceIO::Latin1Text(bytes);
+
+    if (addToMemoryFS)
+    {
+        // Latin-1 gives back exactly the bytes that were read.
+        const wxCharBuffer latin1 = text.mb_str(wxConvISO8859_1);
+        ResourceIO::AddMemoryFile(name, latin1.data(), latin1.length());
+    }
+    return true;
+}
+
+bool tvApp::CopyTextResourceToFile(const wxString& name, const wxString& filename)
+{
+    wxLogNull quiet;
+    wxMemoryBuffer bytes;
+    if (!ResourceIO::ReadLocation(*m_fileSystem, GetAppResourcesFilename() + wxS("#zip:") + name, bytes))
+        return false;
+    return ResourceIO::WriteLocalFile(filename, bytes);
+}
+
+bool tvApp::GetMemoryTextResource(const wxString&, wxString&)
+{
+    return false;
 }
 
 void tvApp::ClearHelpController()

@@ -1,21 +1,18 @@
 #include "xpmwriter.h"
 
+#include "imageconvert.h"
+
 #include <cstddef>
 
 #include <wx/log.h>
 #include <wx/quantize.h>
 #include <wx/stream.h>
-#include <wx/wfstream.h>
 
 wxIMPLEMENT_CLASS(wxXPMWriter, wxObject);
 
 namespace {
 
 constexpr unsigned long kMaxColours = 256;
-
-// The handler writes a few bytes per pixel; they reach the file in blocks
-// of this size.
-constexpr std::size_t kStreamBuffer = 256 * 1024;
 
 // Another image over the same pixels: the file name option can be set on it
 // without copying the pixels or touching the caller's image.
@@ -90,20 +87,8 @@ wxImage PrepareForXpm(const wxImage& image)
 
 bool wxXPMWriter::WriteImage(const wxImage& image, const wxString& filename)
 {
-    if (!image.IsOk())
-        return false;
-    wxLogNull noLog;
-    wxFFileOutputStream file(filename);
-    if (!file.IsOk())
-        return false;
-    bool ok;
-    {
-        wxBufferedOutputStream buffered(file, kStreamBuffer);
-        ok = WriteImage(image, buffered, filename);
-        ok = buffered.Close() && ok;
-    }
-    ok = file.IsOk() && ok;
-    return file.Close() && ok;
+    // Through a temporary file, so a failed write keeps an existing file.
+    return tvSaveImage(image, filename, wxBITMAP_TYPE_XPM);
 }
 
 bool wxXPMWriter::WriteImage(const wxImage& image, wxOutputStream& stream, const wxString& filename)

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <climits>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <set>
@@ -22,10 +21,15 @@
 #include <wx/log.h>
 
 #include "aputils.h"
+#include "decoderbreakers.h"
 #include "imageconvert.h"
 #include "testenv.h"
 
 namespace {
+
+using decoderbreakers::MagickConvert;
+using decoderbreakers::Quoted;
+using decoderbreakers::Run;
 
 // The output types the table names, with their toolkit types.
 const struct OutputType
@@ -57,36 +61,10 @@ private:
     wxLog* m_previous;
 };
 
-// Runs a command line; its standard output, or "<failed>".
-std::string Run(const std::string& command)
-{
-    std::string output;
-    FILE* pipe = popen((command + " 2>/dev/null").c_str(), "r");
-    if (!pipe)
-        return "<failed>";
-    char buffer[256];
-    while (std::fgets(buffer, sizeof buffer, pipe))
-        output += buffer;
-    return pclose(pipe) == 0 ? output : "<failed>";
-}
-
-std::string Quoted(const wxString& path)
-{
-    return "'" + path.utf8_string() + "'";
-}
-
 // ImageMagick, as a reader independent of the toolkit.
 std::string Identify(const wxString& path)
 {
     return Run("/usr/bin/identify -format '%w %h' " + Quoted(path) + "[0]");
-}
-
-// ImageMagick writes output in the format given ("PNG8", "BMP3", ...), or
-// the one its extension names.
-bool MagickConvert(const std::string& arguments, const std::string& format, const wxString& output)
-{
-    const std::string target = (format.empty() ? std::string() : format + ":") + Quoted(output);
-    return Run("/usr/bin/convert " + arguments + " " + target) != "<failed>" && wxFileExists(output);
 }
 
 // Smooth gradients with noise on top, as a photograph has.
@@ -341,48 +319,11 @@ TEST_F(ImageConvert, DamagedAndOddInputsFailQuietly)
     }
 
     // Damage that brought the toolkit's own decoders down.
-    std::string gifBytes = ReadTextFile(gif);
+    for (const decoderbreakers::Recipe& recipe : decoderbreakers::kRecipes)
     {
-        // An LZW code size of 12 overruns the decoder's tables.
-        std::size_t at = 13 + (gifBytes[10] & 0x80 ? 3u << ((gifBytes[10] & 7) + 1) : 0);
-        while (at < gifBytes.size() && gifBytes[at] == 0x21)
-        {
-            at += 2;
-            while (at < gifBytes.size() && gifBytes[at] != 0)
-                at += static_cast<unsigned char>(gifBytes[at]) + 1;
-            ++at;
-        }
-        ASSERT_LT(at + 10, gifBytes.size());
-        ASSERT_EQ(gifBytes[at], 0x2C);
-        ASSERT_EQ(gifBytes[at + 9] & 0x80, 0) << "a local palette would move the code size";
-        gifBytes[at + 10] = 12;
-        add(wxS("lzw.gif"), gifBytes);
-    }
-    {
-        // A stray byte before the maximum value divides by zero.
-        std::string pnm = "P6\n64 48%255\n" + std::string(64 * 48 * 3, '\x7f');
-        add(wxS("maxvalue.pnm"), pnm);
-    }
-    {
-        // Far wider than its lines hold: the decoder reads on past them.
-        std::string pcx = ReadTextFile(in + wxS("/valid.pcx")).substr(0, 128);
-        pcx[8] = static_cast<char>(53823 & 0xFF);
-        pcx[9] = static_cast<char>(53823 >> 8);
-        for (int i = 0; i < 4000; ++i)
-            pcx += "\xFF\x11";
-        add(wxS("wide.pcx"), pcx);
-    }
-    {
-        // An info header claiming 4 GB in a run-length encoded file.
-        const wxString rle = in + wxS("/rle.bmp");
-        ASSERT_TRUE(
-            MagickConvert("-size 64x48 gradient:red-blue -colors 200 -type palette -compress RLE", "BMP3", rle));
-        std::string bmp = ReadTextFile(rle);
-        ASSERT_GT(bmp.size(), 54u);
-        ASSERT_EQ(bmp[30], 1) << "not RLE8";
-        bmp.replace(14, 4, "\xFF\xFF\xFF\xFF");
-        add(wxS("infosize.bmp"), bmp);
-        wxRemoveFile(rle);
+        std::string bytes;
+        ASSERT_NO_FATAL_FAILURE(recipe.make(in, bytes)) << recipe.name;
+        add(wxString::FromUTF8(recipe.name), bytes);
     }
 
     // Headers declaring enormous pictures: the decoders would allocate

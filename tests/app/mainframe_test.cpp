@@ -77,10 +77,15 @@ TEST_F(MainFrame, MenusInOrderWithLabelsAndHelp)
         {wxID_SAVE, "&Save XPM image\tCtrl+S", "Save the image", wxITEM_NORMAL},
         {ID_EDIT_IMAGE, "&Edit image\tCtrl+E", "Edit the image", wxITEM_NORMAL},
         {wxID_ABOUT, "&About Tavolux...", "About Tavolux", wxITEM_NORMAL},
+        {ID_SETTINGS, "Se&ttings...\tCtrl+,", "Change the global settings", wxITEM_NORMAL},
         {wxID_EXIT, "E&xit\tAlt+X", "Exit the application", wxITEM_NORMAL},
     };
     const Item view[] = {{ID_SHOW_TOOLBAR, "Show &Toolbar", "Toggle the toolbar on and off", wxITEM_CHECK}};
-    const Item help[] = {{ID_HELP_ABOUT, "&About Tavolux...", "About Tavolux", wxITEM_NORMAL}};
+    const Item help[] = {
+        {wxID_HELP_CONTENTS, "&Contents\tF1", "Show the Tavolux help book", wxITEM_NORMAL},
+        {wxID_CONTEXT_HELP, "What's &This?\tShift+F1", "Show help for the next window you click", wxITEM_NORMAL},
+        {ID_HELP_ABOUT, "&About Tavolux...", "About Tavolux", wxITEM_NORMAL},
+    };
 
     auto check = [](wxMenu* menu, const Item* items, size_t count) {
         ASSERT_EQ(menu->GetMenuItemCount(), count);

@@ -6,14 +6,13 @@
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
 #include <wx/dialog.h>
-#include <wx/filefn.h>
 #include <wx/log.h>
 #include <wx/quantize.h>
 #include <wx/settings.h>
 
 #include "browser.h"
 #include "effects.h"
-#include "imageheader.h"
+#include "imageload.h"
 #include "imagetype.h"
 #include "previewwindow.h"
 
@@ -23,12 +22,6 @@ wxIMPLEMENT_CLASS(wxFileBrowserCacheItemImage, wxFileBrowserCacheItem);
 wxIMPLEMENT_DYNAMIC_CLASS(wxFileBrowserPluginImage, wxFileBrowserPlugin);
 
 namespace {
-
-// Decoders allocate what the header declares before reading any pixels, and
-// wxImage sizes its buffer in int arithmetic, so a few bytes claiming
-// 60000x60000 would cost gigabytes or worse. Larger declarations count as
-// unreadable; this still admits 100-megapixel photographs.
-constexpr std::uint64_t kMaxPixels = std::uint64_t(1) << 27;
 
 bool IsEightBitDisplay()
 {
@@ -61,43 +54,37 @@ int DivideRoundingUp(std::uint64_t value, int divisor)
     return static_cast<int>((value + divisor - 1) / divisor);
 }
 
-// Loads file for a preview drawn in area. A JPEG is decoded at the strongest
-// reduction the decoder offers (1/2, 1/4 or 1/8) that still covers the size
-// it will be drawn at, which saves much of the decoding time; originalSize is
-// the file's full size all the same. False when the file cannot be read.
+// Sets a JPEG about to be loaded for a preview drawn in area to decode at
+// the strongest reduction the decoder offers (1/2, 1/4 or 1/8) that still
+// covers the size it will be drawn at, which saves much of the decoding time.
+void ReduceJpegDecode(const wxImageHeaderSize& declared, const wxSize& area, wxImage& image)
+{
+    const wxSize full(static_cast<int>(declared.width), static_cast<int>(declared.height));
+    const wxSize target = FitSize(full, area);
+    int reduction = 8;
+    while (reduction > 1 && (DivideRoundingUp(declared.width, reduction) < target.x ||
+                             DivideRoundingUp(declared.height, reduction) < target.y))
+        reduction /= 2;
+    if (reduction > 1)
+    {
+        // The handler takes the mildest reduction whose result fits these
+        // limits, and the decoder rounds up: this very one.
+        image.SetOption(wxIMAGE_OPTION_MAX_WIDTH, DivideRoundingUp(declared.width, reduction));
+        image.SetOption(wxIMAGE_OPTION_MAX_HEIGHT, DivideRoundingUp(declared.height, reduction));
+    }
+}
+
+// Loads file for a preview drawn in area, a JPEG at a reduced size;
+// originalSize is the file's full size all the same. False when the file
+// cannot be read.
 bool LoadPreviewImage(const wxString& file, int type, const wxSize& area, wxImage& image, wxSize& originalSize)
 {
-    // Directories, FIFOs and devices named like images are not read at all.
-    wxStructStat status;
-    if (wxStat(file, &status) != 0 || !S_ISREG(status.st_mode) || status.st_size == 0)
-        return false;
-
-    wxImageHeaderSize declared;
-    if (!wxReadImageHeaderSize(file, type, declared) || declared.pixels > kMaxPixels)
-        return false;
-
     wxImage loaded;
-    // Keeps the decoders' own diagnostics off stderr as well.
-    loaded.SetLoadFlags(loaded.GetLoadFlags() & ~wxImage::Load_Verbose);
-    if (type == wxBITMAP_TYPE_JPEG)
-    {
-        const wxSize full(static_cast<int>(declared.width), static_cast<int>(declared.height));
-        const wxSize target = FitSize(full, area);
-        int reduction = 8;
-        while (reduction > 1 && (DivideRoundingUp(declared.width, reduction) < target.x ||
-                                 DivideRoundingUp(declared.height, reduction) < target.y))
-            reduction /= 2;
-        if (reduction > 1)
-        {
-            // The handler takes the mildest reduction whose result fits
-            // these limits, and the decoder rounds up: this very one.
-            loaded.SetOption(wxIMAGE_OPTION_MAX_WIDTH, DivideRoundingUp(declared.width, reduction));
-            loaded.SetOption(wxIMAGE_OPTION_MAX_HEIGHT, DivideRoundingUp(declared.height, reduction));
-        }
-    }
-
-    if (!loaded.LoadFile(file, static_cast<wxBitmapType>(type), -1) || !loaded.IsOk() || loaded.GetWidth() <= 0 ||
-        loaded.GetHeight() <= 0)
+    const auto prepare = [type, &area](const wxImageHeaderSize& declared, wxImage& options) {
+        if (type == wxBITMAP_TYPE_JPEG)
+            ReduceJpegDecode(declared, area, options);
+    };
+    if (!wxLoadImageGuarded(file, type, loaded, prepare))
         return false;
 
     const int originalWidth = loaded.GetOptionInt(wxIMAGE_OPTION_ORIGINAL_WIDTH);

@@ -31,6 +31,7 @@
 
 #include "browseimage.h"
 #include "browser.h"
+#include "decoderbreakers.h"
 #include "effects.h"
 #include "imagetype.h"
 #include "testenv.h"
@@ -344,6 +345,18 @@ protected:
     Rendering Render(const wxString& file) { return Render(file, &entry); }
 
     wxFileBrowserCacheItemImage* ImageEntry() const { return wxDynamicCast(entry, wxFileBrowserCacheItemImage); }
+
+    // The missing-image picture drawn and cached, without a word in the log
+    // or on stderr.
+    void ExpectMissingPictureSilently(const Rendering& rendering) const
+    {
+        ASSERT_TRUE(rendering.result);
+        EXPECT_EQ(ExpectedPreview(kMissingRect, MissingPicture()).Compare(rendering.picture), "");
+        ASSERT_NE(ImageEntry(), nullptr);
+        EXPECT_EQ(ImageEntry()->GetOriginalSize(), wxSize(32, 32));
+        EXPECT_TRUE(rendering.messages.empty()) << rendering.messages.front();
+        EXPECT_EQ(rendering.stderrText, "");
+    }
 
     static void SetModificationTime(const wxString& path, time_t seconds)
     {
@@ -978,17 +991,29 @@ TEST_P(ImagePreviewDamage, ShowsTheMissingPictureSilently)
     const wxString path = Path(name);
     ASSERT_TRUE(WriteTextFile(path, content));
 
-    const Rendering rendering = Render(path);
-
-    ASSERT_TRUE(rendering.result);
-    EXPECT_EQ(ExpectedPreview(kMissingRect, MissingPicture()).Compare(rendering.picture), "");
-    ASSERT_NE(ImageEntry(), nullptr);
-    EXPECT_EQ(ImageEntry()->GetOriginalSize(), wxSize(32, 32));
-    EXPECT_TRUE(rendering.messages.empty()) << rendering.messages.front();
-    EXPECT_EQ(rendering.stderrText, "");
+    ExpectMissingPictureSilently(Render(path));
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, ImagePreviewDamage, ::testing::ValuesIn(DamageCases()));
+
+// Files that crash the toolkit's own decoders, or make one show memory of
+// the process. Each case runs in a process of its own, so one that brings
+// the process down fails alone.
+class ImagePreviewDecoderBreaker : public ImagePreview,
+                                   public ::testing::WithParamInterface<decoderbreakers::Recipe>
+{
+};
+
+TEST_P(ImagePreviewDecoderBreaker, ShowsTheMissingPictureSilently)
+{
+    wxString path;
+    ASSERT_NO_FATAL_FAILURE(decoderbreakers::MakeFile(GetParam(), dir, path));
+
+    ExpectMissingPictureSilently(Render(path));
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, ImagePreviewDecoderBreaker, ::testing::ValuesIn(decoderbreakers::kRecipes),
+                         decoderbreakers::TestName);
 
 // Files cut off halfway through their pixels. Some decoders keep what they
 // got and the preview shows it, some give up; either way nothing is said.

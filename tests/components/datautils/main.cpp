@@ -1,0 +1,10 @@
+#include <wx/app.h>
+
+#include "testmain.h"
+
+wxIMPLEMENT_APP_NO_MAIN(wxApp);
+
+int main(int argc, char** argv)
+{
+    return tvRunTests(argc, argv);
+}
