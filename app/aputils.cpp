@@ -128,6 +128,10 @@ void apAddContextHelpButton(wxWindow* parent, wxSizer* sizer, int sizerFlags, in
 {
     wxContextHelpButton* button =
         new wxContextHelpButton(parent, wxID_CONTEXT_HELP, wxDefaultPosition, wxSize(20, 20), 0);
+    // Some themes pad buttons more than 20 pixels allow, hiding the picture.
+    wxSize size = button->GetBestSize();
+    size.IncTo(wxSize(20, 20));
+    button->SetMinSize(size);
     sizer->Add(button, 0, sizerFlags, border);
     sizer->Add(0, 0, 0, wxRIGHT, 10);
 

@@ -543,6 +543,14 @@ void tvImageWindow::OnConvert(wxCommandEvent&)
         ShowConvertedFile(destination);
 }
 
+void tvImageWindow::ShowSelectionInTree()
+{
+    wxTreeCtrl* tree = m_browserWindow->GetDirCtrl()->GetTreeCtrl();
+    const wxTreeItemId selected = tree->GetSelection();
+    if (selected.IsOk())
+        tree->EnsureVisible(selected);
+}
+
 void tvImageWindow::ShowConvertedFile(const wxString& destination)
 {
     wxFileBrowserDirCtrl* dirCtrl = m_browserWindow->GetDirCtrl();

@@ -68,6 +68,9 @@ public:
     wxString GetDestinationFolder() const { return m_destinationFolder; }
     wxString GetXPMFilename() const { return m_xpmFilename; }
 
+    // Scrolls the browser's tree so its selected item is in view.
+    void ShowSelectionInTree();
+
     // Folder and file options, read from and written to the configuration.
     bool LoadConfig(wxFileConfig& config);
     bool SaveConfig(wxFileConfig& config);

@@ -152,6 +152,18 @@ TEST_F(AppStartup, RestoredSashPositionSurvivesShowingTheFrame)
     EXPECT_EQ(browser->GetSashPosition(), 230);
 }
 
+TEST_F(AppStartup, RememberedFolderIsSelectedAtStart)
+{
+    const wxString deep = MakeTestDir(wxS("a")) + wxS("/b/c/d/e/f/g");
+    ASSERT_TRUE(WriteTextFile(deep + wxS("/picture.png"), "not really"));
+    ASSERT_TRUE(WriteTextFile(ConfigFilePath(), "[Files]\nDocumentDir=" + deep.utf8_string() + "\n"));
+    ASSERT_TRUE(wxGetApp().OnInit());
+
+    wxFileBrowserWindow* browser = MainFrame()->GetImageBrowserWindow()->GetBrowserWindow();
+    // The tree picks the folder's first file.
+    EXPECT_EQ(browser->GetSelection(), deep + wxS("/picture.png"));
+}
+
 struct FrameStateCase
 {
     int status;
