@@ -4,30 +4,28 @@
 // Run with `make bench`, or directly: build/bench/cdata_bench
 // [--benchmark_repetitions=3 ...]. Needs no display.
 #include <cerrno>
-#include <chrono>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <map>
 #include <string>
 #include <vector>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <benchmark/benchmark.h>
 
 #include <wx/string.h>
 
+#include "benchsupport.h"
 #include "fileutils.h"
 
-extern char** environ;
-
 namespace {
+
+using bench::Clock;
+using bench::Mean;
+using bench::Milliseconds;
+using bench::RecordIteration;
 
 constexpr std::size_t kInputBytes = 50u << 20;
 
@@ -101,29 +99,6 @@ bool VerifyOutput(const std::string& inputPath, const std::string& outputPath, c
     return same;
 }
 
-using Clock = std::chrono::steady_clock;
-
-double Milliseconds(Clock::duration elapsed)
-{
-    return std::chrono::duration<double, std::milli>(elapsed).count();
-}
-
-// Mean milliseconds per run, over all repetitions, for the summary.
-std::map<std::string, std::pair<double, long>> g_means;
-
-void Record(const std::string& key, double milliseconds)
-{
-    auto& [total, count] = g_means[key];
-    total += milliseconds;
-    ++count;
-}
-
-double Mean(const std::string& key)
-{
-    const auto found = g_means.find(key);
-    return found == g_means.end() || found->second.second == 0 ? 0.0 : found->second.first / found->second.second;
-}
-
 // Where each run writes. A new file is what a conversion usually makes;
 // overwriting adds the kernel's cost of truncating the previous 300 MB text,
 // the same for both tools; /dev/null leaves only reading and formatting.
@@ -183,8 +158,7 @@ void BM_ConvertFileToCData(benchmark::State& state, Target target)
             break;
         }
         const double elapsed = Milliseconds(Clock::now() - start);
-        state.SetIterationTime(elapsed / 1000.0);
-        Record(std::string("ours ") + Label(target), elapsed);
+        RecordIteration(state, std::string("ours ") + Label(target), elapsed);
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kInputBytes));
 }
@@ -195,7 +169,6 @@ void BM_XxdInclude(benchmark::State& state, Target target)
 {
     const std::string input = InputPath();
     const std::string output = OutputPath(target, "xxd");
-    char* argv[] = {const_cast<char*>("xxd"), const_cast<char*>("-i"), const_cast<char*>(input.c_str()), nullptr};
     for (auto _ : state)
     {
         if (!Prepare(target, output))
@@ -203,24 +176,13 @@ void BM_XxdInclude(benchmark::State& state, Target target)
             state.SkipWithError("could not prepare the output file");
             break;
         }
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                         0644);
-        const Clock::time_point start = Clock::now();
-        pid_t child = 0;
-        int status = 0;
-        const bool waited = posix_spawnp(&child, "xxd", &actions, nullptr, argv, environ) == 0 &&
-                            waitpid(child, &status, 0) == child;
-        const double elapsed = Milliseconds(Clock::now() - start);
-        posix_spawn_file_actions_destroy(&actions);
-        if (!waited || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        const bench::ChildRun run = bench::RunChild("xxd", {"xxd", "-i", input}, output);
+        if (!run.succeeded)
         {
             state.SkipWithError("xxd -i failed (is the xxd package installed?)");
             break;
         }
-        state.SetIterationTime(elapsed / 1000.0);
-        Record(std::string("xxd ") + Label(target), elapsed);
+        RecordIteration(state, std::string("xxd ") + Label(target), run.milliseconds);
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kInputBytes));
 }
@@ -228,19 +190,14 @@ void BM_XxdInclude(benchmark::State& state, Target target)
 void RegisterBenchmarks()
 {
     for (const Target target : {Target::NewFile, Target::Overwrite, Target::DevNull})
-        benchmark::RegisterBenchmark((std::string("ConvertFileToCData/") + Label(target)).c_str(),
-                                     BM_ConvertFileToCData, target)
-            ->UseManualTime()
-            ->Unit(benchmark::kMillisecond);
+        bench::RegisterTimed(std::string("ConvertFileToCData/") + Label(target), BM_ConvertFileToCData, target);
     for (const Target target : {Target::NewFile, Target::Overwrite})
-        benchmark::RegisterBenchmark((std::string("XxdInclude/") + Label(target)).c_str(), BM_XxdInclude, target)
-            ->UseManualTime()
-            ->Unit(benchmark::kMillisecond);
+        bench::RegisterTimed(std::string("XxdInclude/") + Label(target), BM_XxdInclude, target);
 }
 
 void PrintSummary()
 {
-    if (g_means.empty())
+    if (!bench::AnyRecorded())
         return;
     std::printf("\nMean per 50 MiB file (all repetitions), ConvertFileToCData against xxd -i"
                 " (target: at least 10x faster):\n");
@@ -260,27 +217,8 @@ void PrintSummary()
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    if (!bench::Start(&argc, argv, bench::Display::NotNeeded, "tavolux-cdata-bench", &g_dir))
         return 1;
-
-    const char* tmp = std::getenv("TMPDIR");
-    std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/tavolux-cdata-bench-XXXXXX";
-    if (!mkdtemp(pattern.data()))
-    {
-        std::perror("mkdtemp");
-        return 1;
-    }
-    g_dir = pattern;
-    // The files go, whatever happens below.
-    struct Cleanup
-    {
-        ~Cleanup()
-        {
-            std::error_code ignored;
-            std::filesystem::remove_all(g_dir, ignored);
-        }
-    } cleanup;
 
     std::printf("Generating a %zu MiB random file in %s ...\n", kInputBytes >> 20, g_dir.c_str());
     std::fflush(stdout);
@@ -303,9 +241,6 @@ int main(int argc, char** argv)
                 static_cast<std::uintmax_t>(std::filesystem::file_size(checked)));
     std::filesystem::remove(checked);
 
-    RegisterBenchmarks();
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    PrintSummary();
+    bench::RunBenchmarks(RegisterBenchmarks, PrintSummary);
     return 0;
 }

@@ -5,22 +5,12 @@
 // Run with `make bench`, or directly: build/bench/convert_bench
 // [--benchmark_repetitions=3 ...]. Without a display it restarts itself
 // under a virtual X server.
-#include <algorithm>
-#include <chrono>
-#include <cstdint>
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <benchmark/benchmark.h>
 
@@ -28,15 +18,20 @@
 #include <wx/image.h>
 #include <wx/init.h>
 
+#include "benchsupport.h"
 #include "imageconvert.h"
+#include "photograph.h"
 #include "tavolux.h"
 #include "xpmwriter.h"
-
-extern char** environ;
 
 wxIMPLEMENT_APP_NO_MAIN(tvApp);
 
 namespace {
+
+using bench::Clock;
+using bench::Mean;
+using bench::Milliseconds;
+using bench::RecordIteration;
 
 // Each photograph as a JPEG, and as a PNG for the one output a JPEG source
 // cannot have: the engine refuses to convert a file to its own type.
@@ -80,27 +75,6 @@ std::string SourceOf(const Input& input, const Output& output)
     return g_dir + "/" + (output.type == wxBITMAP_TYPE_JPEG ? input.png : input.jpeg);
 }
 
-// Smooth gradients with noise on top, so that encoders and the colour
-// reduction work as hard as on a photograph.
-wxImage MakePhotograph(int width, int height)
-{
-    wxImage image(width, height, false);
-    unsigned char* data = image.GetData();
-    std::uint32_t state = 2463534242u;
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-        {
-            state ^= state << 13;
-            state ^= state >> 17;
-            state ^= state << 5;
-            const int noise = static_cast<int>(state & 31) - 16;
-            const int base[3] = {x * 255 / width, y * 255 / height, (x + y) * 255 / (width + height)};
-            for (int c = 0; c < 3; ++c)
-                *data++ = static_cast<unsigned char>(std::min(255, std::max(0, base[c] + noise)));
-        }
-    return image;
-}
-
 bool GenerateInputs()
 {
     for (const Input& input : kInputs)
@@ -116,29 +90,6 @@ bool GenerateInputs()
     return true;
 }
 
-using Clock = std::chrono::steady_clock;
-
-double Milliseconds(Clock::duration elapsed)
-{
-    return std::chrono::duration<double, std::milli>(elapsed).count();
-}
-
-// Mean milliseconds per run, over all repetitions, for the summary.
-std::map<std::string, std::pair<double, long>> g_means;
-
-void Record(const std::string& key, double milliseconds)
-{
-    auto& [total, count] = g_means[key];
-    total += milliseconds;
-    ++count;
-}
-
-double Mean(const std::string& key)
-{
-    const auto found = g_means.find(key);
-    return found == g_means.end() || found->second.second == 0 ? 0.0 : found->second.first / found->second.second;
-}
-
 bool IsNonEmptyFile(const std::string& path)
 {
     struct stat status{};
@@ -151,28 +102,12 @@ bool IsNonEmptyFile(const std::string& path)
 double RunMagick(const std::string& in, const std::vector<std::string>& options, const std::string& out,
                  double* cpuMilliseconds)
 {
-    std::vector<std::string> words = {"convert", in};
-    words.insert(words.end(), options.begin(), options.end());
-    words.push_back(out);
-    std::vector<char*> argv;
-    for (std::string& word : words)
-        argv.push_back(word.data());
-    argv.push_back(nullptr);
-
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    const Clock::time_point start = Clock::now();
-    pid_t child = 0;
-    int status = 0;
-    rusage usage{};
-    const bool waited = posix_spawn(&child, "/usr/bin/convert", &actions, nullptr, argv.data(), environ) == 0 &&
-                        wait4(child, &status, 0, &usage) == child;
-    const double elapsed = Milliseconds(Clock::now() - start);
-    posix_spawn_file_actions_destroy(&actions);
-    *cpuMilliseconds = (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1000.0 +
-                       (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1000.0;
-    return waited && WIFEXITED(status) && WEXITSTATUS(status) == 0 ? elapsed : -1.0;
+    std::vector<std::string> argv = {"convert", in};
+    argv.insert(argv.end(), options.begin(), options.end());
+    argv.push_back(out);
+    const bench::ChildRun run = bench::RunChild("/usr/bin/convert", std::move(argv), "/dev/null");
+    *cpuMilliseconds = bench::CpuMilliseconds(run.usage);
+    return run.succeeded ? run.milliseconds : -1.0;
 }
 
 std::string Key(const char* who, const Output& output, const Input& input)
@@ -197,8 +132,7 @@ void BM_Convert(benchmark::State& state, const Input* input, const Output* outpu
             state.SkipWithError("conversion failed");
             break;
         }
-        state.SetIterationTime(elapsed / 1000.0);
-        Record(Key("engine", *output, *input), elapsed);
+        RecordIteration(state, Key("engine", *output, *input), elapsed);
     }
 }
 
@@ -215,8 +149,7 @@ void BM_ImageMagick(benchmark::State& state, const Input* input, const Output* o
             state.SkipWithError("/usr/bin/convert failed (is imagemagick installed?)");
             break;
         }
-        state.SetIterationTime(elapsed / 1000.0);
-        Record(Key("magick", *output, *input), elapsed);
+        RecordIteration(state, Key("magick", *output, *input), elapsed);
     }
     // ImageMagick may use several threads; this process's CPU column
     // does not see them.
@@ -244,8 +177,7 @@ void BM_XpmWriter(benchmark::State& state, const Input* input)
             state.SkipWithError("not written");
             break;
         }
-        state.SetIterationTime(elapsed / 1000.0);
-        Record(std::string("writer ") + input->label, elapsed);
+        RecordIteration(state, std::string("writer ") + input->label, elapsed);
     }
 }
 
@@ -256,16 +188,10 @@ void RegisterBenchmarks()
         for (const Output& output : kOutputs)
         {
             const std::string suffix = std::string(output.name) + "/" + input.label;
-            benchmark::RegisterBenchmark(("Convert/" + suffix).c_str(), BM_Convert, &input, &output)
-                ->UseManualTime()
-                ->Unit(benchmark::kMillisecond);
-            benchmark::RegisterBenchmark(("ImageMagick/" + suffix).c_str(), BM_ImageMagick, &input, &output)
-                ->UseManualTime()
-                ->Unit(benchmark::kMillisecond);
+            bench::RegisterTimed("Convert/" + suffix, BM_Convert, &input, &output);
+            bench::RegisterTimed("ImageMagick/" + suffix, BM_ImageMagick, &input, &output);
         }
-        benchmark::RegisterBenchmark((std::string("XpmWriter/") + input.label).c_str(), BM_XpmWriter, &input)
-            ->UseManualTime()
-            ->Unit(benchmark::kMillisecond);
+        bench::RegisterTimed(std::string("XpmWriter/") + input.label, BM_XpmWriter, &input);
     }
 }
 
@@ -290,49 +216,14 @@ void PrintSummary()
     }
 }
 
-// Restarts this program under a virtual X server; returns only on failure.
-int RerunWithDisplay(char** argv)
-{
-    std::vector<char*> command = {const_cast<char*>(TAVOLUX_WITH_DISPLAY)};
-    for (char** arg = argv; *arg; ++arg)
-        command.push_back(*arg);
-    command.push_back(nullptr);
-    execv(command[0], command.data());
-    std::perror(TAVOLUX_WITH_DISPLAY);
-    return 1;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
 {
     // The engine lives in the application's library, whose application
     // object needs a display to start.
-    const char* display = std::getenv("DISPLAY");
-    if (!display || !*display)
-        return RerunWithDisplay(argv);
-
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    if (!bench::Start(&argc, argv, bench::Display::Needed, "tavolux-convert-bench", &g_dir))
         return 1;
-
-    const char* tmp = std::getenv("TMPDIR");
-    std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/tavolux-convert-bench-XXXXXX";
-    if (!mkdtemp(pattern.data()))
-    {
-        std::perror("mkdtemp");
-        return 1;
-    }
-    g_dir = pattern;
-    // The inputs and outputs go, whatever happens below.
-    struct Cleanup
-    {
-        ~Cleanup()
-        {
-            std::error_code ignored;
-            std::filesystem::remove_all(g_dir, ignored);
-        }
-    } cleanup;
 
     if (!wxEntryStart(argc, argv))
     {
@@ -350,10 +241,7 @@ int main(int argc, char** argv)
         return 1;
     }
 
-    RegisterBenchmarks();
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    PrintSummary();
+    bench::RunBenchmarks(RegisterBenchmarks, PrintSummary);
 
     wxEntryCleanup();
     return 0;

@@ -5,20 +5,11 @@
 // [--benchmark_repetitions=3 ...]. Without a display it restarts itself
 // under a virtual X server.
 #include <algorithm>
-#include <chrono>
-#include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <fstream>
-#include <map>
 #include <string>
-#include <vector>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -29,13 +20,19 @@
 #include <wx/image.h>
 #include <wx/init.h>
 
+#include "benchsupport.h"
 #include "browseimage.h"
-
-extern char** environ;
+#include "photograph.h"
 
 wxIMPLEMENT_APP_NO_MAIN(wxApp);
 
 namespace {
+
+using bench::Clock;
+using bench::Mean;
+using bench::Milliseconds;
+using bench::PeakRssMegabytes;
+using bench::RecordIteration;
 
 const wxRect kPreviewRect(0, 0, 200, 200);
 
@@ -58,27 +55,6 @@ std::string g_dir;
 std::string PathOf(const Input& input)
 {
     return g_dir + "/" + input.name;
-}
-
-// Smooth gradients with noise on top, so that decoding costs what it costs
-// for a photograph rather than for a flat picture.
-wxImage MakePhotograph(int width, int height)
-{
-    wxImage image(width, height, false);
-    unsigned char* data = image.GetData();
-    std::uint32_t state = 2463534242u;
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-        {
-            state ^= state << 13;
-            state ^= state >> 17;
-            state ^= state << 5;
-            const int noise = static_cast<int>(state & 31) - 16;
-            const int base[3] = {x * 255 / width, y * 255 / height, (x + y) * 255 / (width + height)};
-            for (int c = 0; c < 3; ++c)
-                *data++ = static_cast<unsigned char>(std::min(255, std::max(0, base[c] + noise)));
-        }
-    return image;
 }
 
 // Runs in a child process, so that its memory does not count towards the
@@ -165,22 +141,10 @@ private:
         {
             in[std::strcspn(in, "\n")] = '\0';
             out[std::strcspn(out, "\n")] = '\0';
-            char* argv[] = {const_cast<char*>("vipsthumbnail"), in, const_cast<char*>("-s"),
-                            const_cast<char*>("196"), const_cast<char*>("-o"), out, nullptr};
-            posix_spawn_file_actions_t actions;
-            posix_spawn_file_actions_init(&actions);
-            posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-            const auto start = std::chrono::steady_clock::now();
-            pid_t child = 0;
-            int status = 0;
-            rusage usage{};
-            const bool waited = posix_spawnp(&child, "vipsthumbnail", &actions, nullptr, argv, environ) == 0 &&
-                                wait4(child, &status, 0, &usage) == child;
-            const double elapsed =
-                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-            posix_spawn_file_actions_destroy(&actions);
-            const bool ok = waited && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-            std::fprintf(replies, "%d %f %ld\n", ok ? 1 : 0, elapsed, static_cast<long>(usage.ru_maxrss));
+            const bench::ChildRun run =
+                bench::RunChild("vipsthumbnail", {"vipsthumbnail", in, "-s", "196", "-o", out}, "/dev/null");
+            std::fprintf(replies, "%d %f %ld\n", run.succeeded ? 1 : 0, run.milliseconds,
+                         static_cast<long>(run.usage.ru_maxrss));
             std::fflush(replies);
         }
     }
@@ -192,13 +156,6 @@ private:
 
 Spawner g_spawner;
 
-long PeakRssMegabytes()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss / 1024;
-}
-
 // Read system calls this process has made so far.
 long long ReadCalls()
 {
@@ -209,29 +166,6 @@ long long ReadCalls()
         if (key == "syscr:")
             return value;
     return -1;
-}
-
-// Mean milliseconds per run, over all repetitions, for the summary.
-std::map<std::string, std::pair<double, long>> g_means;
-
-void Record(const std::string& key, double milliseconds)
-{
-    auto& [total, count] = g_means[key];
-    total += milliseconds;
-    ++count;
-}
-
-double Mean(const std::string& key)
-{
-    const auto found = g_means.find(key);
-    return found == g_means.end() || found->second.second == 0 ? 0.0 : found->second.first / found->second.second;
-}
-
-using Clock = std::chrono::steady_clock;
-
-double Milliseconds(Clock::duration elapsed)
-{
-    return std::chrono::duration<double, std::milli>(elapsed).count();
 }
 
 // The plug-in with nothing cached: load, scale, draw, fill a new entry.
@@ -256,8 +190,7 @@ void BM_Preview(benchmark::State& state, const Input* input)
             }
         }
         const double elapsed = Milliseconds(Clock::now() - start);
-        state.SetIterationTime(elapsed / 1000.0);
-        Record(std::string("preview ") + input->label, elapsed);
+        RecordIteration(state, std::string("preview ") + input->label, elapsed);
         if (auto* image = wxDynamicCast(item, wxFileBrowserCacheItemImage))
             original = image->GetOriginalSize();
         delete item;
@@ -335,8 +268,7 @@ void BM_Vipsthumbnail(benchmark::State& state, const Input* input)
             state.SkipWithError("vipsthumbnail failed (is libvips-tools installed?)");
             break;
         }
-        state.SetIterationTime(elapsed / 1000.0);
-        Record(std::string("vipsthumbnail ") + input->label, elapsed);
+        RecordIteration(state, std::string("vipsthumbnail ") + input->label, elapsed);
         peakKilobytes = std::max(peakKilobytes, kilobytes);
     }
     state.counters["child_peak_rss_MB"] = static_cast<double>(peakKilobytes / 1024);
@@ -347,22 +279,14 @@ void RegisterBenchmarks()
     // The plug-in first: the process's peak memory then still tells its
     // own cost.
     for (const Input& input : kInputs)
-        benchmark::RegisterBenchmark((std::string("Preview/") + input.label).c_str(), BM_Preview, &input)
-            ->UseManualTime()
-            ->Unit(benchmark::kMillisecond);
+        bench::RegisterTimed(std::string("Preview/") + input.label, BM_Preview, &input);
     benchmark::RegisterBenchmark("PreviewCacheHit/jpeg_24mp", BM_PreviewCacheHit, &kInputs[1])
         ->Unit(benchmark::kMicrosecond);
     for (const Input& input : kInputs)
-        benchmark::RegisterBenchmark((std::string("Vipsthumbnail/") + input.label).c_str(), BM_Vipsthumbnail,
-                                     &input)
-            ->UseManualTime()
-            ->Unit(benchmark::kMillisecond);
+        bench::RegisterTimed(std::string("Vipsthumbnail/") + input.label, BM_Vipsthumbnail, &input);
     for (const Input& input : kInputs)
         if (std::strstr(input.name, ".jpg"))
-            benchmark::RegisterBenchmark((std::string("FullDecodeAndScale/") + input.label).c_str(),
-                                         BM_FullDecodeAndScale, &input)
-                ->UseManualTime()
-                ->Unit(benchmark::kMillisecond);
+            bench::RegisterTimed(std::string("FullDecodeAndScale/") + input.label, BM_FullDecodeAndScale, &input);
 }
 
 void PrintSummary()
@@ -377,48 +301,17 @@ void PrintSummary()
     }
 }
 
-// Restarts this program under a virtual X server; returns only on failure.
-int RerunWithDisplay(char** argv)
-{
-    std::vector<char*> command = {const_cast<char*>(TAVOLUX_WITH_DISPLAY)};
-    for (char** arg = argv; *arg; ++arg)
-        command.push_back(*arg);
-    command.push_back(nullptr);
-    execv(command[0], command.data());
-    std::perror(TAVOLUX_WITH_DISPLAY);
-    return 1;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
 {
-    const char* display = std::getenv("DISPLAY");
-    if (!display || !*display)
-        return RerunWithDisplay(argv);
-
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    if (!bench::Start(&argc, argv, bench::Display::Needed, "tavolux-bench", &g_dir))
         return 1;
-
-    const char* tmp = std::getenv("TMPDIR");
-    std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/tavolux-bench-XXXXXX";
-    if (!mkdtemp(pattern.data()))
+    // The helper ends before the folder goes, whatever happens below.
+    struct StopSpawner
     {
-        std::perror("mkdtemp");
-        return 1;
-    }
-    g_dir = pattern;
-    // The inputs go, whatever happens below.
-    struct Cleanup
-    {
-        ~Cleanup()
-        {
-            g_spawner.Stop();
-            std::error_code ignored;
-            std::filesystem::remove_all(g_dir, ignored);
-        }
-    } cleanup;
+        ~StopSpawner() { g_spawner.Stop(); }
+    } stopSpawner;
 
     if (!g_spawner.Start())
     {
@@ -441,10 +334,7 @@ int main(int argc, char** argv)
     wxInitAllImageHandlers();
     std::printf("Peak memory after start-up: %ld MB\n", PeakRssMegabytes());
 
-    RegisterBenchmarks();
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    PrintSummary();
+    bench::RunBenchmarks(RegisterBenchmarks, PrintSummary);
 
     wxEntryCleanup();
     return 0;

@@ -1,6 +1,5 @@
 // The window-free conversion engine: names, sizes, every input kind to
 // every output type, damaged inputs, failed saves and the C array export.
-#include <algorithm>
 #include <climits>
 #include <cstdint>
 #include <cstdlib>
@@ -23,6 +22,7 @@
 #include "aputils.h"
 #include "decoderbreakers.h"
 #include "imageconvert.h"
+#include "photograph.h"
 #include "testenv.h"
 
 namespace {
@@ -67,25 +67,8 @@ std::string Identify(const wxString& path)
     return Run("/usr/bin/identify -format '%w %h' " + Quoted(path) + "[0]");
 }
 
-// Smooth gradients with noise on top, as a photograph has.
-wxImage Photograph(int width, int height)
-{
-    wxImage image(width, height, false);
-    unsigned char* data = image.GetData();
-    std::uint32_t state = 88172645u;
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-        {
-            state ^= state << 13;
-            state ^= state >> 17;
-            state ^= state << 5;
-            const int noise = static_cast<int>(state & 31) - 16;
-            const int base[3] = {x * 255 / width, y * 255 / height, (x + y) * 255 / (width + height)};
-            for (int c = 0; c < 3; ++c)
-                *data++ = static_cast<unsigned char>(std::clamp(base[c] + noise, 0, 255));
-        }
-    return image;
-}
+// The seed these tests' expectations were checked with.
+constexpr std::uint32_t kPhotographSeed = 88172645u;
 
 wxImage Load(const wxString& path)
 {
@@ -130,9 +113,7 @@ class ImageConvert : public ::testing::Test
 protected:
     void SetUp() override
     {
-        // The application registers the handlers in OnInit, which tests skip.
-        if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
-            wxInitAllImageHandlers();
+        EnsureImageHandlers();
         in = MakeTestDir(wxS("in"));
         out = MakeTestDir(wxS("out"));
         ASSERT_FALSE(in.empty());
@@ -143,7 +124,8 @@ protected:
     wxString MakeSource(const wxString& name, int width = 640, int height = 480)
     {
         const wxString path = in + wxS("/") + name;
-        EXPECT_TRUE(Photograph(width, height).SaveFile(path, static_cast<wxBitmapType>(apDetermineImageType(path))));
+        EXPECT_TRUE(MakePhotograph(width, height, kPhotographSeed)
+                        .SaveFile(path, static_cast<wxBitmapType>(apDetermineImageType(path))));
         return path;
     }
 
@@ -294,7 +276,7 @@ TEST_F(ImageConvert, SizesBelowOnePixelOrBeyondReasonAreRefused)
 TEST_F(ImageConvert, DamagedAndOddInputsFailQuietly)
 {
     // Well-formed files of every readable type, to damage below.
-    const wxImage picture = Photograph(64, 48);
+    const wxImage picture = MakePhotograph(64, 48, kPhotographSeed);
     std::vector<wxString> valid;
     for (const char* extension : {"png", "jpg", "jpeg", "bmp", "pcx", "pnm", "xpm", "tif", "tiff"})
     {

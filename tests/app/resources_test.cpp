@@ -2,7 +2,6 @@
 // main frame builds from the archive's "splash.htm".
 #include <functional>
 #include <map>
-#include <memory>
 #include <regex>
 #include <string>
 #include <vector>
@@ -24,21 +23,6 @@
 
 namespace {
 
-// The bytes at a virtual file system location; "<missing>" if it does not open.
-std::string ReadLocation(const wxString& location)
-{
-    wxFileSystem fileSystem;
-    std::unique_ptr<wxFSFile> file(fileSystem.OpenFile(location, wxFS_READ));
-    if (!file)
-        return "<missing>";
-    std::string bytes;
-    char chunk[4096];
-    wxInputStream* stream = file->GetStream();
-    while (stream->Read(chunk, sizeof(chunk)).LastRead() > 0)
-        bytes.append(chunk, stream->LastRead());
-    return bytes;
-}
-
 // Start-up registers the "#zip:" handler; these tests start no program.
 void EnsureArchiveHandler()
 {
@@ -46,38 +30,22 @@ void EnsureArchiveHandler()
         wxFileSystem::AddHandler(new wxArchiveFSHandler);
 }
 
-class AppResourceLoaders : public ::testing::Test
+// Each archive goes into a new application folder as tavolux.bin.
+class AppResourceLoaders : public ResourceFolderTest
 {
 protected:
+    AppResourceLoaders() : ResourceFolderTest(wxS("Resources"), wxS("tavolux.bin")) {}
+
     void SetUp() override { EnsureArchiveHandler(); }
-
-    // A new application folder holding tavolux.bin with these members.
-    void UseArchive(const ZipMembers& members)
-    {
-        dir = MakeTestDir(wxS("Resources"));
-        ASSERT_FALSE(dir.empty());
-        ASSERT_TRUE(WriteZip(dir + wxS("/tavolux.bin"), members));
-        wxGetApp().SetAppDir(dir);
-    }
-
-    void AddLooseFile(const wxString& name, const std::string& bytes)
-    {
-        ASSERT_TRUE(WriteTextFile(dir + wxS("/") + name, bytes));
-    }
-
-    wxString dir;
+    void OpenFolder() override { wxGetApp().SetAppDir(dir); }
 };
 
 TEST_F(AppResourceLoaders, PicturesComeFromTheArchiveThenFromLooseFiles)
 {
-    UseArchive({{"pic.bmp", BmpBytes(4, 3)}, {"junk.bmp", "not a picture"}});
-    AddLooseFile(wxS("pic.bmp"), BmpBytes(5, 5));
-    AddLooseFile(wxS("only-loose.bmp"), BmpBytes(6, 2));
-    AddLooseFile(wxS("junk.bmp"), BmpBytes(2, 6));
+    UsePictureSources();
     EXPECT_EQ(wxGetApp().GetAppResourcesFilename(), dir + wxS("/tavolux.bin"));
 
-    // Each loader on a target that holds a 7 by 7 picture beforehand when
-    // preset is true; gives the result and the target's size.
+    // Each loader as one call, as PictureLookupCase describes.
     struct Loader
     {
         const char* what;
@@ -101,26 +69,9 @@ TEST_F(AppResourceLoaders, PicturesComeFromTheArchiveThenFromLooseFiles)
              return ok;
          }},
     };
-    struct Case
-    {
-        const char* name;
-        bool preset;
-        bool expected;
-        wxSize size;
-        const char* why;
-    };
-    const Case cases[] = {
-        {"pic.bmp", false, true, wxSize(4, 3), "the member wins over the loose file"},
-        {"pic.bmp", true, true, wxSize(4, 3), "the member replaces a valid target"},
-        {"only-loose.bmp", false, true, wxSize(6, 2), "no member: the loose file"},
-        {"junk.bmp", false, true, wxSize(2, 6), "a member that is no picture: the loose file"},
-        {"nowhere.bmp", true, true, wxSize(7, 7), "found nowhere: a valid target stays"},
-        {"nowhere.bmp", false, false, wxSize(0, 0), "found nowhere"},
-    };
-
     LogCapture log;
     for (const Loader& loader : loaders)
-        for (const Case& c : cases)
+        for (const PictureLookupCase& c : kPictureLookupCases)
         {
             SCOPED_TRACE(std::string(loader.what) + ", " + c.why);
             wxSize size;
@@ -140,52 +91,25 @@ TEST_F(AppResourceLoaders, TextIsOneCharacterPerByte)
     AddLooseFile(wxS("loose.htm"), "loose caf\xc3\xa9");
     AddLooseFile(wxS("both.htm"), "loose");
 
-    const wxString before = wxS("before");
-    struct Case
-    {
-        const char* name;
-        bool expected;
-        wxString text;
-    };
-    const Case cases[] = {
+    const std::vector<TextLookupCase> cases = {
         // The two bytes of a UTF-8 letter stay two characters.
         {"utf8.htm", true, wxString(L"caf\u00c3\u00a9")},
         {"latin1.htm", true, wxString(L"caf\u00e9")},
         {"nul.htm", true, wxS("ab")},
         {"both.htm", true, wxS("from the archive")},
         {"loose.htm", true, wxString(L"loose caf\u00c3\u00a9")},
-        {"nowhere.htm", false, before},
+        {"nowhere.htm", false, kTextBefore},
     };
-    for (const Case& c : cases)
-    {
-        SCOPED_TRACE(c.name);
-        wxString text = before;
-        EXPECT_EQ(wxGetApp().LoadTextResource(text, c.name), c.expected);
-        EXPECT_EQ(text, c.text);
-    }
+    ExpectTextLookups(wxGetApp(), cases);
 
-    wxString text = before;
+    wxString text = kTextBefore;
     EXPECT_FALSE(wxGetApp().GetMemoryTextResource(wxS("utf8.htm"), text));
-    EXPECT_EQ(text, before);
+    EXPECT_EQ(text, kTextBefore);
 }
 
 TEST_F(AppResourceLoaders, CopyTextResourceToFileCopiesMembersOnly)
 {
-    const std::string bytes("line\r\n\0\xff\xc3\xa9 end", 14);
-    UseArchive({{"data.bin", bytes}});
-    AddLooseFile(wxS("loose-only.txt"), "loose");
-    LogCapture log;
-
-    const wxString copy = dir + wxS("/copy.bin");
-    ASSERT_TRUE(wxGetApp().CopyTextResourceToFile(wxS("data.bin"), copy));
-    EXPECT_EQ(ReadTextFile(copy), bytes);
-
-    const wxString notCopied = dir + wxS("/not-copied.txt");
-    EXPECT_FALSE(wxGetApp().CopyTextResourceToFile(wxS("loose-only.txt"), notCopied));
-    EXPECT_FALSE(wxFileExists(notCopied));
-
-    EXPECT_FALSE(wxGetApp().CopyTextResourceToFile(wxS("data.bin"), dir + wxS("/no such folder/copy.bin")));
-    EXPECT_TRUE(log.Shown().empty());
+    ExpectCopiesMembersOnly(wxGetApp());
 }
 
 TEST_F(AppResourceLoaders, MemoryFlagStoresWhatWasLoaded)

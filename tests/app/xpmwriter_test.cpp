@@ -1,7 +1,5 @@
 // The XPM writer: exact output up to 256 colours, reduction beyond, the
 // transparent colour, the array name, and failed writes.
-#include <algorithm>
-#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -12,6 +10,7 @@
 #include <wx/image.h>
 #include <wx/mstream.h>
 
+#include "photograph.h"
 #include "testenv.h"
 #include "xpmwriter.h"
 
@@ -22,9 +21,7 @@ class XpmWriter : public ::testing::Test
 protected:
     void SetUp() override
     {
-        // The application registers the handlers in OnInit, which tests skip.
-        if (!wxImage::FindHandler(wxBITMAP_TYPE_XPM))
-            wxInitAllImageHandlers();
+        EnsureImageHandlers();
         dir = MakeTestDir(wxS("xpm"));
         ASSERT_FALSE(dir.empty());
     }
@@ -43,26 +40,6 @@ wxImage DistinctColours(int count)
         const int colour = i < count ? i : 0;
         image.SetRGB(i % width, i / width, colour % 256, colour / 256 * 90, 77);
     }
-    return image;
-}
-
-// Smooth gradients with noise on top, as a photograph has.
-wxImage Photograph(int width, int height)
-{
-    wxImage image(width, height, false);
-    unsigned char* data = image.GetData();
-    std::uint32_t state = 2463534242u;
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-        {
-            state ^= state << 13;
-            state ^= state >> 17;
-            state ^= state << 5;
-            const int noise = static_cast<int>(state & 31) - 16;
-            const int base[3] = {x * 255 / width, y * 255 / height, (x + y) * 255 / (width + height)};
-            for (int c = 0; c < 3; ++c)
-                *data++ = static_cast<unsigned char>(std::clamp(base[c] + noise, 0, 255));
-        }
     return image;
 }
 
@@ -144,7 +121,7 @@ TEST_F(XpmWriter, MoreColoursAreReducedTo256)
         double maxMeanError;
     } cases[] = {
         {"257 colours", DistinctColours(257), 8},
-        {"photograph", Photograph(1000, 800), 12},
+        {"photograph", MakePhotograph(1000, 800), 12},
     };
     for (const auto& c : cases)
     {
@@ -191,8 +168,8 @@ TEST_F(XpmWriter, TransparentPixelsGetTheNoneColour)
         wxImage image;
     } cases[] = {
         {"alpha, few colours", withAlpha(DistinctColours(64))},
-        {"alpha, photograph", withAlpha(Photograph(200, 150))},
-        {"mask, photograph", withMask(Photograph(200, 150))},
+        {"alpha, photograph", withAlpha(MakePhotograph(200, 150))},
+        {"mask, photograph", withMask(MakePhotograph(200, 150))},
     };
     for (const auto& c : cases)
     {
@@ -219,7 +196,7 @@ TEST_F(XpmWriter, TransparentPixelsGetTheNoneColour)
 
 TEST_F(XpmWriter, ArrayIsNamedAfterTheFileWhereverItGoes)
 {
-    const wxImage image = Photograph(40, 30);
+    const wxImage image = MakePhotograph(40, 30);
     const wxString path = dir + wxS("/cat.xpm");
     ASSERT_TRUE(WriteTextFile(path, "not a picture"));
 
@@ -244,7 +221,7 @@ TEST_F(XpmWriter, FailedWritesReturnFalse)
         // Not even root may create files here.
         wxS("/proc/tavolux-test-out.xpm"),
     };
-    const wxImage images[] = {DistinctColours(20), Photograph(300, 200)};
+    const wxImage images[] = {DistinctColours(20), MakePhotograph(300, 200)};
     for (const wxString& destination : destinations)
         for (const wxImage& image : images)
         {

@@ -9,6 +9,7 @@
 #include <wx/fileconf.h>
 #include <wx/filename.h>
 #include <wx/app.h>
+#include <wx/image.h>
 #include <wx/log.h>
 #include <wx/utils.h>
 
@@ -22,6 +23,12 @@ bool WaitFor(const std::function<bool()>& condition)
         wxMilliSleep(20);
     }
     return condition();
+}
+
+void EnsureImageHandlers()
+{
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
+        wxInitAllImageHandlers();
 }
 
 wxString TestHome()

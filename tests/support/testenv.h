@@ -18,6 +18,10 @@ inline void PrintTo(const wxString& text, std::ostream* out)
 // system delivers asynchronously (mapping, resizing, window state).
 bool WaitFor(const std::function<bool()>& condition);
 
+// Registers the toolkit's image handlers unless that was done already: the
+// application does it in OnInit, which tests skip.
+void EnsureImageHandlers();
+
 // The temporary home folder of this test process.
 wxString TestHome();
 

@@ -1,14 +1,11 @@
 // wxAppResources: archive members before loose files, UTF-8 text, the
 // double-size bitmap lookup, the error line for bitmaps, damaged archives.
 #include <functional>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
-#include <wx/filefn.h>
-#include <wx/filesys.h>
 
 #include "appresources.h"
 #include "hidpi.h"
@@ -28,45 +25,20 @@ private:
     int m_saved;
 };
 
-// The bytes at a virtual file system location; "<missing>" if it does not open.
-std::string ReadLocation(const wxString& location)
-{
-    wxFileSystem fileSystem;
-    std::unique_ptr<wxFSFile> file(fileSystem.OpenFile(location, wxFS_READ));
-    if (!file)
-        return "<missing>";
-    std::string bytes;
-    char chunk[4096];
-    wxInputStream* stream = file->GetStream();
-    while (stream->Read(chunk, sizeof(chunk)).LastRead() > 0)
-        bytes.append(chunk, stream->LastRead());
-    return bytes;
-}
-
 wxSize PixelSize(const wxBitmap& bitmap)
 {
     return bitmap.IsOk() ? bitmap.ConvertToImage().GetSize() : wxSize(0, 0);
 }
 
-class AppResources : public ::testing::Test
+// Each archive goes into a new folder (with a blank in its name, so
+// locations need escaping) as res.zip; resources are initialised on it.
+class AppResources : public ResourceFolderTest
 {
 protected:
-    // A new folder (with a blank in its name, so locations need escaping)
-    // holding res.zip with the members; resources are initialised on it.
-    void UseArchive(const ZipMembers& members)
-    {
-        dir = MakeTestDir(wxS("my res"));
-        ASSERT_FALSE(dir.empty());
-        ASSERT_TRUE(WriteZip(dir + wxS("/res.zip"), members));
-        resources.Init(dir, wxS("res.zip"));
-    }
+    AppResources() : ResourceFolderTest(wxS("my res"), wxS("res.zip")) {}
 
-    void AddLooseFile(const wxString& name, const std::string& bytes)
-    {
-        ASSERT_TRUE(WriteTextFile(dir + wxS("/") + name, bytes));
-    }
+    void OpenFolder() override { resources.Init(dir, wxS("res.zip")); }
 
-    wxString dir;
     wxAppResources resources;
 };
 
@@ -161,29 +133,10 @@ TEST_F(AppResources, PicturesComeFromTheArchiveThenFromLooseFiles)
 {
     BitmapScaleMode scaleOne(1);
     LogCapture log;
-    UseArchive({{"pic.bmp", BmpBytes(4, 3)}, {"junk.bmp", "not a picture"}});
-    AddLooseFile(wxS("pic.bmp"), BmpBytes(5, 5));
-    AddLooseFile(wxS("only-loose.bmp"), BmpBytes(6, 2));
-    AddLooseFile(wxS("junk.bmp"), BmpBytes(2, 6));
+    UsePictureSources();
 
-    struct Case
-    {
-        const char* name;
-        bool preset;
-        bool expected;
-        wxSize size;
-        const char* why;
-    };
-    const Case cases[] = {
-        {"pic.bmp", false, true, wxSize(4, 3), "the member wins over the loose file"},
-        {"pic.bmp", true, true, wxSize(4, 3), "the member replaces a valid target"},
-        {"only-loose.bmp", false, true, wxSize(6, 2), "no member: the loose file"},
-        {"junk.bmp", false, true, wxSize(2, 6), "a member that is no picture: the loose file"},
-        {"nowhere.bmp", true, true, wxSize(7, 7), "found nowhere: a valid target stays"},
-        {"nowhere.bmp", false, false, wxSize(0, 0), "found nowhere"},
-    };
     for (const PictureLoader& loader : kPictureLoaders)
-        for (const Case& c : cases)
+        for (const PictureLookupCase& c : kPictureLookupCases)
         {
             SCOPED_TRACE(std::string(loader.what) + ", " + c.why);
             wxSize size;
@@ -297,14 +250,7 @@ TEST_F(AppResources, TextIsUtf8WithLatin1FallbackForMembers)
     AddLooseFile(wxS("both.htm"), "loose");
 
     const wxString cafe = wxString::FromUTF8("caf\xc3\xa9");
-    const wxString before = wxS("before");
-    struct Case
-    {
-        const char* name;
-        bool expected;
-        wxString text;
-    };
-    const Case cases[] = {
+    const std::vector<TextLookupCase> cases = {
         {"utf8.htm", true, cafe},
         {"latin1.htm", true, cafe},
         {"nul.htm", true, wxS("ab")},
@@ -313,19 +259,13 @@ TEST_F(AppResources, TextIsUtf8WithLatin1FallbackForMembers)
         {"loose-utf8.htm", true, cafe},
         // Loose files are UTF-8 only.
         {"loose-latin1.htm", true, wxString()},
-        {"nowhere.htm", false, before},
+        {"nowhere.htm", false, kTextBefore},
     };
-    for (const Case& c : cases)
-    {
-        SCOPED_TRACE(c.name);
-        wxString text = before;
-        EXPECT_EQ(resources.LoadTextResource(text, c.name), c.expected);
-        EXPECT_EQ(text, c.text);
-    }
+    ExpectTextLookups(resources, cases);
 
-    wxString text = before;
+    wxString text = kTextBefore;
     EXPECT_FALSE(resources.GetMemoryTextResource(wxS("utf8.htm"), text));
-    EXPECT_EQ(text, before);
+    EXPECT_EQ(text, kTextBefore);
 }
 
 TEST_F(AppResources, MemoryFlagStoresWhatWasLoaded)
@@ -362,21 +302,7 @@ TEST_F(AppResources, MemoryFlagStoresWhatWasLoaded)
 
 TEST_F(AppResources, CopyTextResourceToFileCopiesMembersOnly)
 {
-    const std::string bytes("line\r\n\0\xff\xc3\xa9 end", 14);
-    UseArchive({{"data.bin", bytes}});
-    AddLooseFile(wxS("loose-only.txt"), "loose");
-    LogCapture log;
-
-    const wxString copy = dir + wxS("/copy.bin");
-    ASSERT_TRUE(resources.CopyTextResourceToFile(wxS("data.bin"), copy));
-    EXPECT_EQ(ReadTextFile(copy), bytes);
-
-    const wxString notCopied = dir + wxS("/not-copied.txt");
-    EXPECT_FALSE(resources.CopyTextResourceToFile(wxS("loose-only.txt"), notCopied));
-    EXPECT_FALSE(wxFileExists(notCopied));
-
-    EXPECT_FALSE(resources.CopyTextResourceToFile(wxS("data.bin"), dir + wxS("/no such folder/copy.bin")));
-    EXPECT_TRUE(log.Shown().empty());
+    ExpectCopiesMembersOnly(resources);
 }
 
 TEST_F(AppResources, GetArrayGivesTheNonEmptyLines)

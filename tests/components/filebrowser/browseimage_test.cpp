@@ -291,8 +291,7 @@ class ImagePreview : public ::testing::Test
 protected:
     void SetUp() override
     {
-        if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
-            wxInitAllImageHandlers();
+        EnsureImageHandlers();
         dir = MakeTestDir(wxS("preview"));
         ASSERT_FALSE(dir.empty());
     }
@@ -344,17 +343,29 @@ protected:
 
     Rendering Render(const wxString& file) { return Render(file, &entry); }
 
+    // Drops the entry an earlier rendering in the same test left.
+    void ForgetEntry()
+    {
+        delete entry;
+        entry = nullptr;
+    }
+
     wxFileBrowserCacheItemImage* ImageEntry() const { return wxDynamicCast(entry, wxFileBrowserCacheItemImage); }
 
-    // The missing-image picture drawn and cached, without a word in the log
-    // or on stderr.
-    void ExpectMissingPictureSilently(const Rendering& rendering) const
+    // The missing-image picture drawn and cached, without a word in the log.
+    void ExpectMissingPicture(const Rendering& rendering) const
     {
         ASSERT_TRUE(rendering.result);
         EXPECT_EQ(ExpectedPreview(kMissingRect, MissingPicture()).Compare(rendering.picture), "");
         ASSERT_NE(ImageEntry(), nullptr);
         EXPECT_EQ(ImageEntry()->GetOriginalSize(), wxSize(32, 32));
         EXPECT_TRUE(rendering.messages.empty()) << rendering.messages.front();
+    }
+
+    // The same, and nothing on stderr either.
+    void ExpectMissingPictureSilently(const Rendering& rendering) const
+    {
+        ASSERT_NO_FATAL_FAILURE(ExpectMissingPicture(rendering));
         EXPECT_EQ(rendering.stderrText, "");
     }
 
@@ -420,6 +431,7 @@ INSTANTIATE_TEST_SUITE_P(Names, ImagePluginRecognition, ::testing::ValuesIn(kNam
 
 // Fitting and drawing
 
+// An image's size, and where its picture is drawn once fitted.
 struct FitCase
 {
     int width;
@@ -431,6 +443,19 @@ std::ostream& operator<<(std::ostream& out, const FitCase& c)
 {
     return out << c.width << "x" << c.height;
 }
+
+class ImagePreviewFitting : public ImagePreview, public ::testing::WithParamInterface<FitCase>
+{
+protected:
+    // The entry holds the image's size and the fitted picture's.
+    void ExpectFittedEntry() const
+    {
+        const FitCase& c = GetParam();
+        ASSERT_NE(ImageEntry(), nullptr);
+        EXPECT_EQ(ImageEntry()->GetOriginalSize(), wxSize(c.width, c.height));
+        EXPECT_EQ(ImageEntry()->GetImage().GetSize(), c.drawn.GetSize());
+    }
+};
 
 const FitCase kFitCases[] = {
     // Scaled by 196/400, centred vertically.
@@ -450,7 +475,7 @@ const FitCase kFitCases[] = {
     {3000, 4, {2, 99, 195, 1}},
 };
 
-class ImagePreviewFit : public ImagePreview, public ::testing::WithParamInterface<FitCase>
+class ImagePreviewFit : public ImagePreviewFitting
 {
 };
 
@@ -463,10 +488,8 @@ TEST_P(ImagePreviewFit, DrawsTheFittedImageCentredInASunkenFrame)
 
     ASSERT_TRUE(rendering.result);
     EXPECT_EQ(ExpectedPreview(c.drawn, AllOf(kRed)).Compare(rendering.picture), "");
-    ASSERT_NE(ImageEntry(), nullptr);
+    ASSERT_NO_FATAL_FAILURE(ExpectFittedEntry());
     EXPECT_EQ(ImageEntry()->GetFilename(), path);
-    EXPECT_EQ(ImageEntry()->GetOriginalSize(), wxSize(c.width, c.height));
-    EXPECT_EQ(ImageEntry()->GetImage().GetSize(), c.drawn.GetSize());
     EXPECT_EQ(ImageEntry()->GetModifiedTime(), wxFileModificationTime(path));
 }
 
@@ -565,19 +588,7 @@ TEST_F(ImagePreview, DrawsNothingForAFileThatIsNoImage)
 // Large JPEG files are decoded at a reduced size; what is drawn must not show
 // it.
 
-struct JpegCase
-{
-    int width;
-    int height;
-    wxRect drawn;
-};
-
-std::ostream& operator<<(std::ostream& out, const JpegCase& c)
-{
-    return out << c.width << "x" << c.height;
-}
-
-const JpegCase kJpegCases[] = {
+const FitCase kJpegCases[] = {
     {4000, 3000, {2, 26, 196, 147}},
     {3001, 4001, {26, 2, 147, 196}},
     {1601, 1599, {2, 2, 196, 195}},
@@ -589,21 +600,19 @@ const JpegCase kJpegCases[] = {
     {150, 100, {25, 50, 150, 100}},
 };
 
-class ImagePreviewJpeg : public ImagePreview, public ::testing::WithParamInterface<JpegCase>
+class ImagePreviewJpeg : public ImagePreviewFitting
 {
 };
 
 TEST_P(ImagePreviewJpeg, DrawsAsAFullDecodeWould)
 {
-    const JpegCase& c = GetParam();
+    const FitCase& c = GetParam();
     const wxString path = Save(Halves(c.width, c.height), wxS("photo.jpg"));
 
     const Rendering rendering = Render(path);
 
     ASSERT_TRUE(rendering.result);
-    ASSERT_NE(ImageEntry(), nullptr);
-    EXPECT_EQ(ImageEntry()->GetOriginalSize(), wxSize(c.width, c.height));
-    EXPECT_EQ(ImageEntry()->GetImage().GetSize(), c.drawn.GetSize());
+    ASSERT_NO_FATAL_FAILURE(ExpectFittedEntry());
     EXPECT_EQ(ExpectedPreview(c.drawn, HalvesOf(c.drawn.width), 24).Compare(rendering.picture), "");
     EXPECT_TRUE(rendering.messages.empty());
 }
@@ -912,16 +921,9 @@ TEST_F(ImagePreview, RefusesHeadersClaimingEnormousSizes)
         SCOPED_TRACE(c.name);
         const wxString path = Path(wxString::FromUTF8(c.name));
         ASSERT_TRUE(WriteTextFile(path, c.content));
-        delete entry;
-        entry = nullptr;
+        ForgetEntry();
 
-        const Rendering rendering = Render(path);
-
-        ASSERT_TRUE(rendering.result);
-        EXPECT_EQ(ExpectedPreview(kMissingRect, MissingPicture()).Compare(rendering.picture), "");
-        EXPECT_EQ(ImageEntry()->GetOriginalSize(), wxSize(32, 32));
-        EXPECT_TRUE(rendering.messages.empty()) << rendering.messages.front();
-        EXPECT_EQ(rendering.stderrText, "");
+        ASSERT_NO_FATAL_FAILURE(ExpectMissingPictureSilently(Render(path)));
         EXPECT_LT(PeakMegabytes(), 400);
     }
 }
@@ -1085,15 +1087,9 @@ TEST_F(ImagePreview, ShowsTheMissingPictureForWhatIsNoRegularFile)
     for (const wxString& path : {folder, dangling, pipe, vanished})
     {
         SCOPED_TRACE(path.utf8_string());
-        delete entry;
-        entry = nullptr;
+        ForgetEntry();
 
-        const Rendering rendering = Render(path);
-
-        ASSERT_TRUE(rendering.result);
-        EXPECT_EQ(ExpectedPreview(kMissingRect, MissingPicture()).Compare(rendering.picture), "");
-        EXPECT_EQ(ImageEntry()->GetOriginalSize(), wxSize(32, 32));
-        EXPECT_TRUE(rendering.messages.empty()) << rendering.messages.front();
+        ASSERT_NO_FATAL_FAILURE(ExpectMissingPicture(Render(path)));
     }
 }
 
@@ -1102,8 +1098,7 @@ TEST_F(ImagePreview, ReadsNamesWithSpacesAndLettersBeyondAscii)
     for (const char* name : {"holiday 1.png", "Ærø kirke.jpg", "снег.gif", "写真 2.tif", "ñandú.bmp"})
     {
         SCOPED_TRACE(name);
-        delete entry;
-        entry = nullptr;
+        ForgetEntry();
         const wxString path = Save(Halves(60, 30), wxString::FromUTF8(name));
 
         const Rendering rendering = Render(path);
@@ -1187,8 +1182,7 @@ TEST_F(ImagePreview, ReadsOtherWritersHeaderLayouts)
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.name);
-        delete entry;
-        entry = nullptr;
+        ForgetEntry();
         const wxString path = Path(wxString::FromUTF8(c.name));
         ASSERT_TRUE(WriteTextFile(path, c.content));
 
