@@ -34,5 +34,29 @@ bench: configure
 	@$(BUILD_DIR)/bench/cdata_bench $(BENCH_ARGS)
 	@scripts/with-display $(BUILD_DIR)/bench/convert_bench $(BENCH_ARGS)
 
+# Installs under PREFIX (below DESTDIR, if given): the program's bundle in
+# lib/tavolux, the tavolux command, desktop entry, icons, metadata, manual.
+PREFIX ?= /usr/local
+.PHONY: install package
+install: build
+	@DESTDIR="$(DESTDIR)" cmake --install $(BUILD_DIR) --prefix "$(PREFIX)"
+
+# Builds the Debian package $(BUILD_DIR)/tavolux_<version>_<arch>.deb.
+package: build
+	@cmake --build $(BUILD_DIR) --target package
+
+# Builds the libFuzzer targets of fuzz/ with clang and the address and
+# undefined-behaviour sanitizers in FUZZ_BUILD_DIR, then runs each for
+# FUZZ_SECONDS; anything found fails. See fuzz/README.md.
+FUZZ_BUILD_DIR ?= build-fuzz
+FUZZ_SECONDS ?= 60
+FUZZ_CXX ?= clang++-14
+.PHONY: fuzz
+fuzz: deps
+	@cmake -S . -B $(FUZZ_BUILD_DIR) -DCMAKE_CXX_COMPILER=$(FUZZ_CXX) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) \
+	  -DTAVOLUX_FUZZ=ON -DTAVOLUX_BUILD_TESTS=OFF -DTAVOLUX_BUILD_BENCHMARKS=OFF
+	@cmake --build $(FUZZ_BUILD_DIR) -j $(JOBS) --target fuzzers
+	@scripts/with-display fuzz/run-fuzzers $(FUZZ_BUILD_DIR) $(FUZZ_SECONDS)
+
 clean:
 	@rm -rf $(BUILD_DIR)

@@ -197,6 +197,10 @@ wxFont apStringToFont(const wxString& text)
                 pointSize = 8;
             else if (pointSize == 9)
                 pointSize = 10;
+            // The toolkit asserts on sizes it cannot scale; a damaged setting
+            // gets the default size instead.
+            else if (pointSize > 1000)
+                pointSize = 12;
             break;
         case 2: tvStringToInt(token, &family); break;
         case 3: tvStringToInt(token, &style); break;
@@ -212,6 +216,12 @@ wxFont apStringToFont(const wxString& text)
     const bool numericWeight = weight >= 100 && weight <= 1000 && weight % 100 == 0;
     if (!legacyWeight && !numericWeight)
         weight = 90;
+    // Numbers that name no family or style are no values of those enums at
+    // all; they get the defaults too.
+    if (family < wxFONTFAMILY_DEFAULT || family > wxFONTFAMILY_TELETYPE)
+        family = wxFONTFAMILY_SWISS;
+    if (style != wxFONTSTYLE_NORMAL && style != wxFONTSTYLE_ITALIC && style != wxFONTSTYLE_SLANT)
+        style = wxFONTSTYLE_NORMAL;
 
     return wxFont(pointSize, static_cast<wxFontFamily>(family), static_cast<wxFontStyle>(style),
                   static_cast<wxFontWeight>(weight), underline != 0, faceName, wxFONTENCODING_DEFAULT);

@@ -134,6 +134,12 @@ TEST(FontStrings, ReadFieldsWithSizeRulesAndDefaults)
         {"12,74,90,92,0,Sans", 12, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_BOLD, false, "Sans"},
         {"12,74,90,1000,0,Sans", 12, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_EXTRAHEAVY, false, "Sans"},
         {"12,-1,-1,-1,0,Sans", 12, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL, false, "Sans"},
+        {"1000,74,90,400,0,Sans", 1000, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL, false, "Sans"},
+        {"1001", 12, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL, false, ""},
+        // Found by fuzzing: sizes the toolkit cannot scale, styles no enum holds.
+        {"11011101", 12, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL, false, ""},
+        {"\x11" "18888,,805", 8, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL, false, ""},
+        {"12,74,94,400,0,Sans", 12, wxFONTSTYLE_SLANT, wxFONTWEIGHT_NORMAL, false, "Sans"},
     };
     for (const Case& c : cases)
     {

@@ -57,7 +57,7 @@ private:
     bool m_isDir;
     wxFileBrowserCacheItem* m_cacheItem;
 
-    wxDECLARE_DYNAMIC_CLASS_NO_ASSIGN(wxFileBrowserEvent);
+    wxDECLARE_DYNAMIC_CLASS(wxFileBrowserEvent);
 };
 
 wxDECLARE_EVENT(wxEVT_COMMAND_FILE_BROWSER_SELECTION_CHANGED, wxFileBrowserEvent);

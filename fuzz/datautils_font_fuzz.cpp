@@ -1,0 +1,63 @@
+// DataUtilities::StringToFont on arbitrary text: no toolkit assertion, a
+// valid font within the documented bounds, and its written form settles
+// after one round.
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+
+#include <wx/font.h>
+#include <wx/string.h>
+
+#include "datautils.h"
+#include "fuzzsupport.h"
+
+namespace {
+
+// U+0080 to U+009F stand for surrogates and values beyond U+10FFFF, which a
+// wxString can hold although they are no characters.
+wxString HostileText(const uint8_t* bytes, size_t size)
+{
+    wxString result;
+    for (wxUniChar c : tvFuzzText(bytes, size))
+    {
+        const wxUint32 code = c.GetValue();
+        if (code >= 0x80 && code <= 0x9F)
+            result += wxUniChar(code % 2 ? 0x110000 + (code - 0x80) : 0xD800 + (code - 0x80));
+        else
+            result += c;
+    }
+    return result;
+}
+
+[[noreturn]] void Fail(const char* what, const wxString& text)
+{
+    std::fprintf(stderr, "%s: \"%s\"\n", what, static_cast<const char*>(text.utf8_str()));
+    std::abort();
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    tvFuzzStartToolkit();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size)
+{
+    const wxString text = HostileText(bytes, size);
+    const wxFont font = DataUtilities::StringToFont(text);
+    if (!font.IsOk() || font.GetPointSize() < 9 || font.GetPointSize() > DataUtilities::MaxFontPointSize)
+        Fail("invalid font or size out of bounds", text);
+    const int weight = font.GetWeight();
+    if (weight < 100 || weight > 1000 || weight % 100 != 0)
+        Fail("unknown weight", text);
+
+    // The toolkit may settle the family or face once (an empty face becomes
+    // the family's face); after that the text must stay put.
+    const wxString once = DataUtilities::FontToString(DataUtilities::StringToFont(DataUtilities::FontToString(font)));
+    const wxString twice = DataUtilities::FontToString(DataUtilities::StringToFont(once));
+    if (once.empty() || twice != once)
+        Fail("the written form does not settle", once);
+    return 0;
+}

@@ -1,0 +1,111 @@
+// Font specifications from arbitrary text: every entry point takes it, the
+// three parsers agree on whether it is a font specification, a font made from it
+// is valid with a bounded size, and the font's written form reads back as
+// the same font.
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+
+#include <wx/font.h>
+#include <wx/string.h>
+
+#include "fontspec.h"
+#include "fuzzsupport.h"
+
+namespace {
+
+// Settings text is valid Unicode, but a wxString need not be: U+0080 to
+// U+009F stand for surrogates (even) and values beyond U+10FFFF (odd), so
+// inputs can carry them while keeping the dictionary's tokens useful.
+wxString HostileText(const uint8_t* bytes, size_t size)
+{
+    const wxString text = tvFuzzText(bytes, size);
+    wxString result;
+    for (wxUniChar c : text)
+    {
+        const wxUint32 code = c.GetValue();
+        if (code >= 0x80 && code <= 0x9F)
+            result += wxUniChar(code % 2 ? 0x110000 + (code - 0x80) : 0xD800 + (code - 0x80));
+        else
+            result += c;
+    }
+    return result;
+}
+
+// For messages only: anything but printable ASCII as \u{...}, since the
+// toolkit asserts when converting characters that are no scalar values.
+std::string Shown(const wxString& text)
+{
+    std::string shown;
+    for (wxUniChar c : text)
+    {
+        const wxUint32 code = c.GetValue();
+        if (code >= 0x20 && code < 0x7F)
+            shown += static_cast<char>(code);
+        else
+            shown += "\\u{" + wxString::Format("%X", code).ToStdString() + "}";
+    }
+    return shown;
+}
+
+[[noreturn]] void Fail(const char* what, const wxString& spec)
+{
+    std::fprintf(stderr, "%s: \"%s\"\n", what, Shown(spec).c_str());
+    std::abort();
+}
+
+bool SameFont(const wxFont& a, const wxFont& b)
+{
+    return a.GetPointSize() == b.GetPointSize() && a.GetFamily() == b.GetFamily() && a.GetStyle() == b.GetStyle() &&
+           a.GetWeight() == b.GetWeight() && a.GetUnderlined() == b.GetUnderlined() &&
+           a.GetFaceName() == b.GetFaceName();
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    tvFuzzStartToolkit();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size)
+{
+    const wxString spec = HostileText(bytes, size);
+
+    int pointSize = 0, family = 0, style = 0, weight = 0;
+    bool underlined = false;
+    wxString faceName, systemFontName;
+    const bool parsed =
+        kqFontSpecToFont(spec, pointSize, family, style, weight, underlined, faceName, systemFontName);
+
+    wxString sizeText, familyText, styleText, weightText, underlinedText, faceText, systemText;
+    const bool split = kqFontSpecToFont(spec, sizeText, familyText, styleText, weightText, underlinedText, faceText,
+                                        systemText);
+    if (split != parsed || systemText != systemFontName)
+        Fail("splitting and parsing disagree", spec);
+
+    const wxString code = kqFontSpecToCode(spec);
+    if (!code.StartsWith(wxS("wxFont(")) || !code.EndsWith(wxS(")")))
+        Fail("generated code is no wxFont expression", spec);
+
+    wxFont font;
+    if (kqFontSpecToFont(spec, font) != parsed)
+        Fail("the font and the values disagree", spec);
+    if (!parsed)
+    {
+        if (font.IsOk())
+            Fail("a failure changed the font", spec);
+        return 0;
+    }
+    if (!font.IsOk() || font.GetPointSize() < 1 || font.GetPointSize() > kqMaxFontPointSize)
+        Fail("invalid font or size out of bounds", spec);
+
+    wxString written;
+    if (!kqFontToFontSpec(font, written))
+        Fail("a valid font was not written", spec);
+    wxFont reread;
+    if (!kqFontSpecToFont(written, reread) || !SameFont(font, reread))
+        Fail("the written form reads back as another font", written);
+    return 0;
+}

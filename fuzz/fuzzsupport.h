@@ -1,0 +1,24 @@
+#ifndef TAVOLUX_FUZZSUPPORT_H
+#define TAVOLUX_FUZZSUPPORT_H
+
+#include <cstddef>
+#include <cstdint>
+
+#include <wx/string.h>
+
+// Makes every toolkit assertion abort, so libFuzzer keeps the input as a
+// finding. Call it from LLVMFuzzerInitialize.
+void tvFuzzFailOnAssert();
+
+// Starts the toolkit once, failing on assertions as above, for targets that
+// need windows, fonts or device contexts; call it from LLVMFuzzerInitialize
+// and run the target with a display (scripts/with-display). Uses the
+// program's application object when the target links tavolux_fuzz_app, else
+// a plain wxApp. Exits when there is no display.
+void tvFuzzStartToolkit();
+
+// The bytes as UTF-8 text, or as Latin-1 when they are not valid UTF-8, so
+// every input reaches the code under test as some text.
+wxString tvFuzzText(const uint8_t* data, size_t size);
+
+#endif
