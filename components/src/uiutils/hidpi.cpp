@@ -107,12 +107,18 @@ bool HiDPI::FindNearestWidths(const wxArrayInt& widths, int requested,
 
 wxSize HiDPI::FindNearestSize(const wxSize& size, const wxArrayInt& widths)
 {
+    const int width = FindNearestWidth(size, widths);
+    return width == -1 ? size : wxSize(width, width);
+}
+
+int HiDPI::FindNearestWidth(const wxSize& size, const wxArrayInt& widths)
+{
     const int mode = sm_bitmapScaleMode;
     const int threshold = sm_bitmapScaleThreshold;
     int lower, lowerPercent, higher, higherPercent;
 
     if (mode == 0 || !FindNearestWidths(widths, size.x, lower, lowerPercent, higher, higherPercent))
-        return size;
+        return -1;
 
     // Mode 1 takes a neighbour however far away it is.
     auto tooFar = [&](int percent) { return percent > threshold && mode != 1; };
@@ -121,29 +127,25 @@ wxSize HiDPI::FindNearestSize(const wxSize& size, const wxArrayInt& widths)
     {
         const int only = lower != -1 ? lower : higher;
         const int percent = lower != -1 ? lowerPercent : higherPercent;
-        return tooFar(percent) ? size : wxSize(only, only);
+        return tooFar(percent) ? -1 : only;
     }
 
     if (lowerPercent == higherPercent)
     {
         if (tooFar(lowerPercent))
-            return size;
-        const int chosen = sm_bitmapChooseSmaller ? lower : higher;
-        return wxSize(chosen, chosen);
+            return -1;
+        return sm_bitmapChooseSmaller ? lower : higher;
     }
 
     if (mode == 1)
-    {
-        const int chosen = sm_bitmapChooseSmaller ? lower : higher;
-        return wxSize(chosen, chosen);
-    }
+        return sm_bitmapChooseSmaller ? lower : higher;
 
     const bool lowerIsNearer = lowerPercent < higherPercent;
     const int nearer = lowerIsNearer ? lower : higher;
     const int nearerPercent = lowerIsNearer ? lowerPercent : higherPercent;
     if (mode != 2 && nearerPercent > threshold)
-        return size;
-    return wxSize(nearer, nearer);
+        return -1;
+    return nearer;
 }
 
 wxSize HiDPI::FindNearestStandardSize(const wxSize& size)

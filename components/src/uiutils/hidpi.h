@@ -50,6 +50,8 @@ public:
     // A square size from widths chosen by the scale-mode rules, or the
     // requested size itself when no width qualifies.
     static wxSize FindNearestSize(const wxSize& size, const wxArrayInt& widths);
+    // The width FindNearestSize would choose, or -1 where it keeps the request.
+    static int FindNearestWidth(const wxSize& size, const wxArrayInt& widths);
     static wxSize FindNearestStandardSize(const wxSize& size);
 
     // open.png becomes open@2x.png for a bitmap whose scale is not 1.

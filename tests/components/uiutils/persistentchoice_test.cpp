@@ -1,0 +1,179 @@
+#include <map>
+#include <ostream>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include <wx/translation.h>
+
+#include "persistentchoice.h"
+#include "testenv.h"
+
+namespace {
+
+// A gettext catalog (.mo) in memory, so the choices really get translated.
+std::string MakeCatalog(const std::map<std::string, std::string>& messages)
+{
+    std::map<std::string, std::string> all = messages;
+    all[""] = "Content-Type: text/plain; charset=UTF-8\n";
+    const size_t count = all.size();
+    const size_t originals = 28;
+    const size_t translations = originals + 8 * count;
+    size_t strings = translations + 8 * count;
+
+    std::string table;
+    std::string text;
+    auto put = [](std::string& out, size_t value) {
+        for (int shift = 0; shift < 32; shift += 8)
+            out += static_cast<char>((value >> shift) & 0xFF);
+    };
+    std::string originalTable;
+    std::string translationTable;
+    for (const auto& entry : all)
+    {
+        put(originalTable, entry.first.size());
+        put(originalTable, strings + text.size());
+        text += entry.first + '\0';
+    }
+    for (const auto& entry : all)
+    {
+        put(translationTable, entry.second.size());
+        put(translationTable, strings + text.size());
+        text += entry.second + '\0';
+    }
+    put(table, 0x950412de);
+    put(table, 0);
+    put(table, count);
+    put(table, originals);
+    put(table, translations);
+    put(table, 0);
+    put(table, strings);
+    return table + originalTable + translationTable + text;
+}
+
+class MemoryLoader : public wxTranslationsLoader
+{
+public:
+    explicit MemoryLoader(std::string catalog) : m_catalog(std::move(catalog)) {}
+
+    wxMsgCatalog* LoadCatalog(const wxString& domain, const wxString& lang) override
+    {
+        if (!lang.StartsWith(wxS("de")))
+            return nullptr;
+        return wxMsgCatalog::CreateFromData(wxScopedCharBuffer::CreateNonOwned(m_catalog.data(), m_catalog.size()),
+                                            domain);
+    }
+
+    wxArrayString GetAvailableTranslations(const wxString& WXUNUSED(domain)) const override
+    {
+        wxArrayString languages;
+        languages.Add(wxS("de"));
+        return languages;
+    }
+
+private:
+    std::string m_catalog;
+};
+
+class PersistentChoiceTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        wxTranslations* translations = new wxTranslations;
+        wxTranslations::Set(translations);
+        translations->SetLoader(new MemoryLoader(MakeCatalog({{"Red", "Rot"}, {"Green", "Gr\xC3\xBCn"},
+                                                              {"Blue", "Blau"}, {"Yellow", "Gelb"}})));
+        translations->SetLanguage(wxS("de"));
+        ASSERT_TRUE(translations->AddCatalog(wxS("choices")));
+        ASSERT_EQ(wxGetTranslation(wxS("Red")), wxS("Rot"));
+
+        m_helper.AddOption(wxS("Red"));
+        m_helper.AddOption(wxS("Green"));
+        m_helper.AddOption(wxS("Blue"), true);
+        m_helper.AddOption(wxS("Custom"));
+    }
+
+    void TearDown() override { wxTranslations::Set(nullptr); }
+
+    const wxString kGreen = wxString::FromUTF8("Gr\xC3\xBCn");
+    wxPersistentStringChoiceHelper m_helper;
+};
+
+TEST_F(PersistentChoiceTest, OffersTranslatedVisibleChoices)
+{
+    const wxArrayString choices = m_helper.GetTranslatedChoices();
+    ASSERT_EQ(choices.size(), 3u);
+    EXPECT_EQ(choices[0], wxS("Rot"));
+    EXPECT_EQ(choices[1], kGreen);
+    EXPECT_EQ(choices[2], wxS("Custom"));
+}
+
+TEST_F(PersistentChoiceTest, MapsShownChoiceBackToStoredForm)
+{
+    EXPECT_EQ(m_helper.GetUntranslatedChoice(kGreen), wxS("Green"));
+    EXPECT_EQ(m_helper.GetUntranslatedChoice(wxString(wxS("Custom"))), wxS("Custom"));
+    EXPECT_EQ(m_helper.GetUntranslatedChoice(wxString(wxS("Blau"))), wxString()) << "hidden";
+    EXPECT_EQ(m_helper.GetUntranslatedChoice(wxString(wxS("Green"))), wxString()) << "not what is shown";
+
+    const char* const byIndex[] = {"Red", "Green", "Custom", ""};
+    for (int index = 0; index < 4; ++index)
+        EXPECT_EQ(m_helper.GetUntranslatedChoice(index), wxString::FromUTF8(byIndex[index])) << index;
+    EXPECT_EQ(m_helper.GetUntranslatedChoice(-1), wxString());
+}
+
+struct InitialCase
+{
+    const char* stored;
+    const char* defaultChoice;
+    const char* shown;
+    int index;
+};
+
+std::ostream& operator<<(std::ostream& out, const InitialCase& c)
+{
+    return out << "stored \"" << c.stored << "\" default \"" << c.defaultChoice << "\"";
+}
+
+class InitialChoiceTest : public PersistentChoiceTest, public ::testing::WithParamInterface<InitialCase>
+{
+};
+
+TEST_P(InitialChoiceTest, ShowsStoredElseDefaultElseFirst)
+{
+    const InitialCase& c = GetParam();
+    m_helper.SetDefaultChoice(wxString::FromUTF8(c.defaultChoice));
+    EXPECT_EQ(m_helper.GetInitialChoice(wxString::FromUTF8(c.stored)), wxString::FromUTF8(c.shown));
+    EXPECT_EQ(m_helper.GetInitialChoiceIndex(wxString::FromUTF8(c.stored)), c.index);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, InitialChoiceTest,
+                         ::testing::Values(InitialCase{"Green", "Red", "Gr\xC3\xBCn", 1},
+                                           InitialCase{"Custom", "", "Custom", 2},
+                                           // Hidden or unknown stored values fall back.
+                                           InitialCase{"Blue", "Custom", "Custom", 2},
+                                           InitialCase{"Purple", "Green", "Gr\xC3\xBCn", 1},
+                                           InitialCase{"Purple", "", "Rot", 0},
+                                           // A stored translation is not a stored value.
+                                           InitialCase{"Rot", "Custom", "Custom", 2},
+                                           // A default that is no choice is shown but has no index.
+                                           InitialCase{"Purple", "Yellow", "Gelb", 0}));
+
+TEST_F(PersistentChoiceTest, EmptyHelperAndCopies)
+{
+    wxPersistentStringChoiceHelper empty;
+    EXPECT_EQ(empty.GetInitialChoice(wxS("Red")), wxString());
+    EXPECT_EQ(empty.GetInitialChoiceIndex(wxS("Red")), 0);
+    EXPECT_TRUE(empty.GetTranslatedChoices().empty());
+
+    m_helper.SetDefaultChoice(wxS("Custom"));
+    wxPersistentStringChoiceHelper copy;
+    copy.Copy(m_helper);
+    m_helper.Clear();
+    EXPECT_TRUE(m_helper.GetTranslatedChoices().empty());
+    EXPECT_EQ(copy.GetTranslatedChoices().size(), 3u);
+    EXPECT_EQ(copy.GetUntranslatedChoice(wxString(wxS("Blau"))), wxString()) << "hidden flags are copied";
+    EXPECT_EQ(copy.GetInitialChoice(wxS("Purple")), wxS("Custom"));
+}
+
+} // namespace
