@@ -9,11 +9,12 @@
 #include <wx/datstrm.h>
 #include <wx/dc.h>
 #include <wx/file.h>
-#include <wx/listctrl.h>
 #include <wx/log.h>
 #include <wx/mstream.h>
 #include <wx/variant.h>
 #include <wx/wfstream.h>
+
+#include "listctrlutils.h"
 
 namespace {
 
@@ -413,53 +414,25 @@ bool apFormatText(wxDC& dc, const wxString& text, const wxRect& rect, int flags)
     return true;
 }
 
+// The application's names for the list-control helpers of the utility library.
 wxString wxListCtrlGetItemTextColumn(wxListCtrl& list, long item, int column)
 {
-    // The control asserts on items and columns it does not have.
-    if (item < 0 || item >= list.GetItemCount() || column < 0 || (column > 0 && column >= list.GetColumnCount()))
-        return wxString();
-    wxListItem info;
-    info.SetId(item);
-    info.SetColumn(column);
-    info.SetMask(wxLIST_MASK_TEXT);
-    if (!list.GetItem(info))
-        return wxString();
-    return info.GetText();
+    return ListCtrlUtilities::GetItemTextColumn(list, item, column);
 }
 
 bool wxListCtrlSelectItem(wxListCtrl& list, long item, bool deselectOthers)
 {
-    if (item < 0 || item >= list.GetItemCount())
-        return false;
-    if (deselectOthers)
-    {
-        for (long other = list.GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED); other != -1;
-             other = list.GetNextItem(other, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED))
-            list.SetItemState(other, 0, wxLIST_STATE_SELECTED);
-    }
-    return list.SetItemState(item, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+    return ListCtrlUtilities::SelectItem(list, item, deselectOthers);
 }
 
 long wxListCtrlGetSelection(wxListCtrl& list)
 {
-    const long count = list.GetItemCount();
-    for (long item = 0; item < count; ++item)
-        if (list.GetItemState(item, wxLIST_STATE_SELECTED) & wxLIST_STATE_SELECTED)
-            return item;
-    return -1;
+    return ListCtrlUtilities::GetSelection(list);
 }
 
 int wxListCtrlFindColumn(wxListCtrl& list, int columnCount, int x)
 {
-    const int columns = std::min(columnCount, list.GetColumnCount());
-    long long right = 0;
-    for (int column = 0; column < columns; ++column)
-    {
-        right += list.GetColumnWidth(column);
-        if (right >= x)
-            return column;
-    }
-    return 0;
+    return ListCtrlUtilities::FindColumn(list, columnCount, x);
 }
 
 bool apPtInRect(const wxRect& rect, const wxPoint& point)

@@ -13,22 +13,6 @@
 
 namespace {
 
-// U+0080 to U+009F stand for surrogates and values beyond U+10FFFF, which a
-// wxString can hold although they are no characters.
-wxString HostileText(const uint8_t* bytes, size_t size)
-{
-    wxString result;
-    for (wxUniChar c : tvFuzzText(bytes, size))
-    {
-        const wxUint32 code = c.GetValue();
-        if (code >= 0x80 && code <= 0x9F)
-            result += wxUniChar(code % 2 ? 0x110000 + (code - 0x80) : 0xD800 + (code - 0x80));
-        else
-            result += c;
-    }
-    return result;
-}
-
 [[noreturn]] void Fail(const char* what, const wxString& text)
 {
     std::fprintf(stderr, "%s: \"%s\"\n", what, static_cast<const char*>(text.utf8_str()));
@@ -45,7 +29,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size)
 {
-    const wxString text = HostileText(bytes, size);
+    const wxString text = tvFuzzHostileText(bytes, size);
     const wxFont font = DataUtilities::StringToFont(text);
     if (!font.IsOk() || font.GetPointSize() < 9 || font.GetPointSize() > DataUtilities::MaxFontPointSize)
         Fail("invalid font or size out of bounds", text);

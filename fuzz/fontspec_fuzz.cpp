@@ -14,24 +14,6 @@
 
 namespace {
 
-// Settings text is valid Unicode, but a wxString need not be: U+0080 to
-// U+009F stand for surrogates (even) and values beyond U+10FFFF (odd), so
-// inputs can carry them while keeping the dictionary's tokens useful.
-wxString HostileText(const uint8_t* bytes, size_t size)
-{
-    const wxString text = tvFuzzText(bytes, size);
-    wxString result;
-    for (wxUniChar c : text)
-    {
-        const wxUint32 code = c.GetValue();
-        if (code >= 0x80 && code <= 0x9F)
-            result += wxUniChar(code % 2 ? 0x110000 + (code - 0x80) : 0xD800 + (code - 0x80));
-        else
-            result += c;
-    }
-    return result;
-}
-
 // For messages only: anything but printable ASCII as \u{...}, since the
 // toolkit asserts when converting characters that are no scalar values.
 std::string Shown(const wxString& text)
@@ -71,7 +53,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size)
 {
-    const wxString spec = HostileText(bytes, size);
+    const wxString spec = tvFuzzHostileText(bytes, size);
 
     int pointSize = 0, family = 0, style = 0, weight = 0;
     bool underlined = false;

@@ -75,3 +75,17 @@ wxString tvFuzzText(const uint8_t* data, size_t size)
         return text;
     return wxString::From8BitData(bytes, size);
 }
+
+wxString tvFuzzHostileText(const uint8_t* data, size_t size)
+{
+    wxString result;
+    for (wxUniChar c : tvFuzzText(data, size))
+    {
+        const wxUint32 code = c.GetValue();
+        if (code >= 0x80 && code <= 0x9F)
+            result += wxUniChar(code % 2 ? 0x110000 + (code - 0x80) : 0xD800 + (code - 0x80));
+        else
+            result += c;
+    }
+    return result;
+}

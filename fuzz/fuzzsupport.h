@@ -21,4 +21,9 @@ void tvFuzzStartToolkit();
 // every input reaches the code under test as some text.
 wxString tvFuzzText(const uint8_t* data, size_t size);
 
+// tvFuzzText, with U+0080 to U+009F standing for surrogates and values
+// beyond U+10FFFF, which a wxString can hold although they are no
+// characters.
+wxString tvFuzzHostileText(const uint8_t* data, size_t size);
+
 #endif

@@ -15,22 +15,6 @@
 
 namespace {
 
-// U+0080 to U+009F stand for surrogates and values beyond U+10FFFF, which a
-// wxString can hold although they are no characters.
-wxString HostileText(const uint8_t* bytes, size_t size)
-{
-    wxString result;
-    for (wxUniChar c : tvFuzzText(bytes, size))
-    {
-        const wxUint32 code = c.GetValue();
-        if (code >= 0x80 && code <= 0x9F)
-            result += wxUniChar(code % 2 ? 0x110000 + (code - 0x80) : 0xD800 + (code - 0x80));
-        else
-            result += c;
-    }
-    return result;
-}
-
 int Digit(wxUniChar c)
 {
     const wxUint32 v = c.GetValue();
@@ -81,7 +65,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size)
 {
-    const wxString text = HostileText(bytes, size);
+    const wxString text = tvFuzzHostileText(bytes, size);
 
     const int value = DataUtilities::HexToDec(text);
     if (value != Expected(text))

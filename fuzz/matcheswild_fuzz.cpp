@@ -60,21 +60,6 @@ bool Reference(const wxString& mask, const wxString& text)
     return matched[n] != 0;
 }
 
-// U+0080 to U+009F stand for surrogates and values beyond U+10FFFF.
-wxString HostileText(const uint8_t* bytes, size_t size)
-{
-    wxString result;
-    for (wxUniChar c : tvFuzzText(bytes, size))
-    {
-        const wxUint32 code = c.GetValue();
-        if (code >= 0x80 && code <= 0x9F)
-            result += wxUniChar(code % 2 ? 0x110000 + (code - 0x80) : 0xD800 + (code - 0x80));
-        else
-            result += c;
-    }
-    return result;
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
@@ -89,8 +74,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size)
     if (size == 0 || size > 2048)
         return 0;
     const size_t split = std::min<size_t>(bytes[0], size - 1);
-    const wxString mask = HostileText(bytes + 1, split);
-    const wxString text = HostileText(bytes + 1 + split, size - 1 - split);
+    const wxString mask = tvFuzzHostileText(bytes + 1, split);
+    const wxString text = tvFuzzHostileText(bytes + 1 + split, size - 1 - split);
 
     const bool matches = DataUtilities::MatchesWild(mask, text);
     if (matches != Reference(mask, text))

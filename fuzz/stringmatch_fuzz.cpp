@@ -16,21 +16,6 @@
 
 namespace {
 
-// U+0080 to U+009F stand for surrogates and values beyond U+10FFFF.
-wxString HostileText(const uint8_t* bytes, size_t size)
-{
-    wxString result;
-    for (wxUniChar c : tvFuzzText(bytes, size))
-    {
-        const wxUint32 code = c.GetValue();
-        if (code >= 0x80 && code <= 0x9F)
-            result += wxUniChar(code % 2 ? 0x110000 + (code - 0x80) : 0xD800 + (code - 0x80));
-        else
-            result += c;
-    }
-    return result;
-}
-
 struct Separator
 {
     const wchar_t* text;
@@ -126,8 +111,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size)
     const long flags = bytes[0] & 3;
     const Separator& separator = kSeparators[(bytes[0] >> 2) & 7];
     const size_t split = std::min<size_t>(bytes[1], size - 2);
-    const wxString list = HostileText(bytes + 2, split);
-    const wxString text = HostileText(bytes + 2 + split, size - 2 - split);
+    const wxString list = tvFuzzHostileText(bytes + 2, split);
+    const wxString text = tvFuzzHostileText(bytes + 2 + split, size - 2 - split);
 
     const wxStringMatch match(list, flags, separator.text);
 

@@ -16,21 +16,6 @@ namespace {
 
 using Text = std::u32string;
 
-// U+0080 to U+009F stand for surrogates and values beyond U+10FFFF.
-wxString HostileText(const uint8_t* bytes, size_t size)
-{
-    wxString result;
-    for (wxUniChar c : tvFuzzText(bytes, size))
-    {
-        const wxUint32 code = c.GetValue();
-        if (code >= 0x80 && code <= 0x9F)
-            result += wxUniChar(code % 2 ? 0x110000 + (code - 0x80) : 0xD800 + (code - 0x80));
-        else
-            result += c;
-    }
-    return result;
-}
-
 Text ToText(const wxString& text)
 {
     Text result;
@@ -124,8 +109,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size)
         return 0;
     const unsigned control = bytes[0];
     const size_t terminatorLength = std::min<size_t>(control & 3, size - 1);
-    const wxString terminator = HostileText(bytes + 1, terminatorLength);
-    const wxString input = HostileText(bytes + 1 + terminatorLength, size - 1 - terminatorLength);
+    const wxString terminator = tvFuzzHostileText(bytes + 1, terminatorLength);
+    const wxString input = tvFuzzHostileText(bytes + 1 + terminatorLength, size - 1 - terminatorLength);
 
     const Text text = ToText(input);
     const Text term = ToText(terminator);

@@ -12,6 +12,7 @@
 #include <wx/image.h>
 #include <wx/log.h>
 #include <wx/utils.h>
+#include <wx/window.h>
 
 bool WaitFor(const std::function<bool()>& condition)
 {
@@ -23,6 +24,21 @@ bool WaitFor(const std::function<bool()>& condition)
         wxMilliSleep(20);
     }
     return condition();
+}
+
+bool WaitUntilPlaced(wxWindow* frame, wxWindow* child)
+{
+    wxPoint last = wxDefaultPosition;
+    int still = 0;
+    return WaitFor([&] {
+        const wxPoint origin = frame->ClientToScreen(wxPoint(0, 0));
+        const bool placed =
+            frame->IsShownOnScreen() &&
+            child->ClientToScreen(wxPoint(0, 0)) == child->GetParent()->ClientToScreen(child->GetPosition());
+        still = placed && origin == last ? still + 1 : 0;
+        last = origin;
+        return still >= 5;
+    });
 }
 
 void EnsureImageHandlers()

@@ -7,6 +7,8 @@
 
 #include <wx/string.h>
 
+class WXDLLIMPEXP_FWD_CORE wxWindow;
+
 // Readable strings in failure messages.
 inline void PrintTo(const wxString& text, std::ostream* out)
 {
@@ -17,6 +19,11 @@ inline void PrintTo(const wxString& text, std::ostream* out)
 // have passed; returns the condition's final value. For effects the window
 // system delivers asynchronously (mapping, resizing, window state).
 bool WaitFor(const std::function<bool()>& condition);
+
+// Waits until child lies on screen where its parent puts it and frame has
+// held still for a while: children report screen positions only once
+// realized, and the window manager moves a new frame when it decorates it.
+bool WaitUntilPlaced(wxWindow* frame, wxWindow* child);
 
 // Registers the toolkit's image handlers unless that was done already: the
 // application does it in OnInit, which tests skip.

@@ -36,25 +36,22 @@ bool wxStringParser::AtTerminator(const wxString& terminator) const
     return !terminator.empty() && m_text.compare(m_pos, terminator.length(), terminator) == 0;
 }
 
-bool wxStringParser::ConsumeString(wxString& out, const wxString& terminator)
+void wxStringParser::TakeWord(wxString& out, const wxString& terminator, WordKind kind)
 {
-    out.clear();
-    const bool quoted = StartCharacterIs(kQuote);
-    if (quoted)
-        ++m_pos;
-
-    while (!IsEmpty())
+    while (!IsEmpty() && !AtTerminator(terminator))
     {
-        if (AtTerminator(terminator))
-            break;
         const wxUniChar ch = m_text[m_pos];
-        if (ch == kQuote)
+        if (ch == kQuote && kind != kSymbol)
         {
             ++m_pos;
-            break;
+            return;
         }
-        if (!quoted && ch == kSpace)
-            break;
+        if (ch == kSpace && kind != kQuoted)
+        {
+            if (kind == kSymbol)
+                ++m_pos;
+            return;
+        }
         if (ch == kBackslash && m_pos + 1 < m_text.length() && m_text[m_pos + 1] == kQuote)
         {
             out << kQuote;
@@ -64,6 +61,15 @@ bool wxStringParser::ConsumeString(wxString& out, const wxString& terminator)
         out << ch;
         ++m_pos;
     }
+}
+
+bool wxStringParser::ConsumeString(wxString& out, const wxString& terminator)
+{
+    out.clear();
+    const bool quoted = StartCharacterIs(kQuote);
+    if (quoted)
+        ++m_pos;
+    TakeWord(out, terminator, quoted ? kQuoted : kBare);
     return true;
 }
 
@@ -71,24 +77,6 @@ bool wxStringParser::ConsumeSymbol(wxString& out, const wxString& terminator)
 {
     out.clear();
     ConsumeSpace();
-    while (!IsEmpty())
-    {
-        if (AtTerminator(terminator))
-            break;
-        const wxUniChar ch = m_text[m_pos];
-        if (ch == kSpace)
-        {
-            ++m_pos;
-            break;
-        }
-        if (ch == kBackslash && m_pos + 1 < m_text.length() && m_text[m_pos + 1] == kQuote)
-        {
-            out << kQuote;
-            m_pos += 2;
-            continue;
-        }
-        out << ch;
-        ++m_pos;
-    }
+    TakeWord(out, terminator, kSymbol);
     return true;
 }

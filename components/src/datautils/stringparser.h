@@ -41,7 +41,18 @@ public:
     bool ConsumeSymbol(wxString& out, const wxString& terminator = wxString());
 
 private:
+    // A quoted string ends after its closing quote; a bare string before a
+    // space or after a quote; a symbol after a space, quotes being ordinary.
+    enum WordKind
+    {
+        kQuoted,
+        kBare,
+        kSymbol
+    };
+
     bool AtTerminator(const wxString& terminator) const;
+    // Appends to out up to the end of the word, the terminator or the text.
+    void TakeWord(wxString& out, const wxString& terminator, WordKind kind);
 
     // The text and how much of it has been consumed, so that taking from the
     // front never copies the rest.

@@ -2,22 +2,17 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <string>
 #include <vector>
 
-#include <wx/cmdline.h>
 #include <wx/ffile.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
 #include <wx/log.h>
-#include <wx/process.h>
-#include <wx/stream.h>
 #include <wx/translation.h>
-#include <wx/txtstrm.h>
-#include <wx/utils.h>
 
 #include "fileutils.h"
 #include "safefile.h"
+#include "uiutils.h"
 
 namespace {
 
@@ -35,27 +30,6 @@ int ReadSigned16(const unsigned char* p)
 {
     const int value = ReadUnsigned16(p);
     return value >= 0x8000 ? value - 0x10000 : value;
-}
-
-// Appends the lines of a finished process's stream, as wxExecute does.
-void ReadLines(wxInputStream* stream, wxString& text)
-{
-    if (!stream)
-        return;
-    wxTextInputStream lines(*stream, wxS(" \t"));
-    for (;;)
-    {
-        const wxString line = lines.ReadLine();
-        if (stream->Eof())
-        {
-            if (!line.empty())
-                text << line << wxS("\n");
-            return;
-        }
-        if (!*stream)
-            return;
-        text << line << wxS("\n");
-    }
 }
 
 } // namespace
@@ -121,13 +95,6 @@ bool wxMetaFileUtils::ConvertWMFToSVG(const wxString& file, wxString& svgFile, c
     const wxString problem = _("There was a problem executing") + wxS(" ") + converterCommand + wxS(". ") +
                              _("Please check your WMF2SVG and Java settings.");
 
-    wxArrayString args = wxCmdLineParser::ConvertStringToArgs(converterCommand, wxCMD_LINE_SPLIT_UNIX);
-    if (args.empty())
-    {
-        message = problem;
-        return false;
-    }
-
     wxString name = wxFileName(file).GetFullName();
     FileUtilities::StripExtension(name, wxString());
     const wxString output = wxFileName::GetTempDir() + wxS("/_tmp_") + name + wxS(".svg");
@@ -140,31 +107,12 @@ bool wxMetaFileUtils::ConvertWMFToSVG(const wxString& file, wxString& svgFile, c
     // Absolute, so that a name starting with '-' cannot pass for an option.
     wxFileName input(file);
     input.MakeAbsolute();
-    args.Add(input.GetFullPath());
-    args.Add(output);
+    wxArrayString names;
+    names.Add(input.GetFullPath());
+    names.Add(output);
 
-    std::vector<std::wstring> storage;
-    for (const wxString& arg : args)
-        storage.push_back(arg.ToStdWstring());
-    std::vector<const wchar_t*> argv;
-    for (const std::wstring& arg : storage)
-        argv.push_back(arg.c_str());
-    argv.push_back(nullptr);
-
-    long exitCode;
     wxString collected;
-    {
-        wxBusyCursor busy;
-        wxProcess process;
-        process.Redirect();
-        exitCode = wxExecute(argv.data(), wxEXEC_SYNC, &process);
-        if (exitCode != -1)
-        {
-            ReadLines(process.GetErrorStream(), collected);
-            ReadLines(process.GetInputStream(), collected);
-        }
-    }
-    if (exitCode == -1)
+    if (!UIUtilities::ExecuteCommand(converterCommand, names, collected))
     {
         message = problem;
         return false;

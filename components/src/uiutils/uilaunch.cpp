@@ -1,9 +1,11 @@
 // Opening files and URLs with the desktop's applications, and running
 // commands. Nothing here goes through a shell: programs get their arguments
 // as separate strings, so file names reach them whole whatever they hold.
+#include <memory>
 #include <string>
 #include <vector>
 
+#include <wx/app.h>
 #include <wx/cmdline.h>
 #include <wx/filename.h>
 #include <wx/filesys.h>
@@ -198,7 +200,18 @@ bool UIUtilities::ExecuteCommand(const wxArrayString& argv, wxString& output, co
         wxBusyCursor busy;
         wxProcess process;
         process.Redirect();
-        if (wxExecute(pointers.data(), wxEXEC_SYNC, &process) == -1)
+        // The program's input is a pipe that nothing writes to. It is closed
+        // once the wait for the program has begun, so that a program reading
+        // its input sees the end of it instead of waiting for ever.
+        const auto waiting = std::make_shared<wxProcess*>(&process);
+        if (wxTheApp)
+            wxTheApp->CallAfter([waiting]() {
+                if (*waiting)
+                    (*waiting)->CloseOutput();
+            });
+        const long status = wxExecute(pointers.data(), wxEXEC_SYNC, &process);
+        *waiting = nullptr;
+        if (status == -1)
             return CannotStart(output, errorMessage);
         ReadLines(process.GetErrorStream(), collected);
         ReadLines(process.GetInputStream(), collected);
@@ -217,6 +230,10 @@ bool UIUtilities::ExecuteCommand(const wxString& command, const wxArrayString& a
                                  const wxString& errorMessage, wxArrayString* lines)
 {
     wxArrayString argv = wxCmdLineParser::ConvertStringToArgs(command, wxCMD_LINE_SPLIT_UNIX);
+    // Without a program in command the first argument, often a file name,
+    // would be run in its place.
+    if (argv.empty())
+        return CannotStart(output, errorMessage);
     for (const wxString& argument : arguments)
         argv.Add(argument);
     return ExecuteCommand(argv, output, errorMessage, lines);

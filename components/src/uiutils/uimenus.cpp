@@ -77,7 +77,11 @@ wxMenu* UIUtilities::CopyMenu(wxMenu* menu, const wxArrayInt& excludeIds)
 {
     if (!menu)
         return nullptr;
-    wxMenu* copy = new wxMenu(menu->GetTitle(), menu->GetStyle());
+    // GTK shows a title as a leading item and separator, which only the
+    // constructor adds. They are copied with the other items, so the title
+    // is set afterwards: given to the constructor it would show twice (or on
+    // copies of menu-bar menus, which have a title but no such item).
+    wxMenu* copy = new wxMenu(menu->GetStyle());
     for (wxMenuItem* item : menu->GetMenuItems())
     {
         if (item->IsSeparator())
@@ -101,6 +105,7 @@ wxMenu* UIUtilities::CopyMenu(wxMenu* menu, const wxArrayInt& excludeIds)
             added->Check(item->IsChecked());
         added->Enable(item->IsEnabled());
     }
+    copy->SetTitle(menu->GetTitle());
     return copy;
 }
 

@@ -153,6 +153,9 @@ void UIUtilities::SetSuitablePanelBackgroundColour(wxWindow* WXUNUSED(window)) {
 
 bool UIUtilities::IsDarkBackground(const wxColour& colour)
 {
+    // An invalid colour has no channels to add up (they would read as black).
+    if (!colour.IsOk())
+        return false;
     return colour.Red() + colour.Green() + colour.Blue() < 240;
 }
 

@@ -75,7 +75,8 @@ public:
     // The deepest window under screenPoint, starting at window: a window
     // qualifies when its screen rectangle holds the point and it is shown
     // (or includeHidden). Children are tried last first; a wxNotebook only
-    // through its selected page, since GTK keeps its other pages "shown".
+    // through its selected page, as its other pages, though merely hidden,
+    // lie in the same place.
     // depth 0 looks at window alone; a negative depth is unlimited.
     static wxWindow* ChildWindowFromPoint(wxWindow* window, const wxPoint& screenPoint, bool includeHidden = false,
                                           int depth = -1);
@@ -146,7 +147,8 @@ public:
 
     // Whether the system window colour is dark.
     static bool UsingDarkTheme();
-    // A background whose red, green and blue add up to less than 240.
+    // A background whose red, green and blue add up to less than 240 (never
+    // an invalid colour).
     static bool IsDarkBackground(const wxColour& colour);
 
     static wxColour GetWindowText2();
@@ -162,10 +164,10 @@ public:
 
     // --- Opening files and running commands
 
-    // Opens url in the desktop's browser; a path without "://" becomes a
-    // file: URL of its absolute path first. Here the toolkit's browser
-    // launcher (xdg-open, else GTK's URI handler) stands in for the Mac
-    // URL service. False when no launcher could be started.
+    // Opens url in the desktop's browser; anything but a "scheme://" URL is
+    // a path and becomes a file: URL of its absolute path first. Here the
+    // toolkit's browser launcher (xdg-open, else GTK's URI handler) stands
+    // in for the Mac URL service. False when no launcher could be started.
     static bool ViewHTMLFile(const wxString& pathOrUrl);
     // HTML files (extension html, htm or sgml, any case) go to
     // ViewHTMLFile; others to the desktop's default application for their
@@ -191,13 +193,15 @@ public:
     // Appends its error lines and then its output lines, each with a line
     // feed, to output (and to lines when given). When the program cannot
     // be started, appends errorMessage and a line feed (unless the message
-    // is empty) and returns false. The exit status does not matter.
+    // is empty) and returns false. The exit status does not matter. The
+    // program's input is closed: one that reads it sees its end.
     static bool ExecuteCommand(const wxArrayString& argv, wxString& output, const wxString& errorMessage = wxString(),
                                wxArrayString* lines = nullptr);
     // The same with the program and its fixed options written as one
     // command line, split by shell quoting rules (no shell runs it), and
     // then arguments appended as they are. Put file names and other outside
-    // text in arguments, never in command.
+    // text in arguments, never in command. A command without a program
+    // cannot be started: arguments are never run in its place.
     static bool ExecuteCommand(const wxString& command, const wxArrayString& arguments, wxString& output,
                                const wxString& errorMessage = wxString(), wxArrayString* lines = nullptr);
     static bool ExecuteCommand(const wxString& command, wxString& output, const wxString& errorMessage = wxString(),

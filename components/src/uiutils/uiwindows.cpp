@@ -96,14 +96,7 @@ int UIUtilities::FindNotebookPage(wxBookCtrlBase* book, wxWindow* page)
 
 int UIUtilities::FindNotebookPage(wxAuiNotebook* book, const wxString& label)
 {
-    if (!book)
-        return -1;
-    for (size_t page = 0; page < book->GetPageCount(); ++page)
-    {
-        if (book->GetPageText(page) == label)
-            return static_cast<int>(page);
-    }
-    return -1;
+    return FindNotebookPage(static_cast<wxBookCtrlBase*>(book), label);
 }
 
 int UIUtilities::FindNotebookPage(wxAuiNotebook* book, wxWindow* page)

@@ -1,6 +1,4 @@
-#include <map>
 #include <ostream>
-#include <string>
 
 #include <gtest/gtest.h>
 
@@ -8,84 +6,16 @@
 
 #include "persistentchoice.h"
 #include "testenv.h"
+#include "translations.h"
 
 namespace {
-
-// A gettext catalog (.mo) in memory, so the choices really get translated.
-std::string MakeCatalog(const std::map<std::string, std::string>& messages)
-{
-    std::map<std::string, std::string> all = messages;
-    all[""] = "Content-Type: text/plain; charset=UTF-8\n";
-    const size_t count = all.size();
-    const size_t originals = 28;
-    const size_t translations = originals + 8 * count;
-    size_t strings = translations + 8 * count;
-
-    std::string table;
-    std::string text;
-    auto put = [](std::string& out, size_t value) {
-        for (int shift = 0; shift < 32; shift += 8)
-            out += static_cast<char>((value >> shift) & 0xFF);
-    };
-    std::string originalTable;
-    std::string translationTable;
-    for (const auto& entry : all)
-    {
-        put(originalTable, entry.first.size());
-        put(originalTable, strings + text.size());
-        text += entry.first + '\0';
-    }
-    for (const auto& entry : all)
-    {
-        put(translationTable, entry.second.size());
-        put(translationTable, strings + text.size());
-        text += entry.second + '\0';
-    }
-    put(table, 0x950412de);
-    put(table, 0);
-    put(table, count);
-    put(table, originals);
-    put(table, translations);
-    put(table, 0);
-    put(table, strings);
-    return table + originalTable + translationTable + text;
-}
-
-class MemoryLoader : public wxTranslationsLoader
-{
-public:
-    explicit MemoryLoader(std::string catalog) : m_catalog(std::move(catalog)) {}
-
-    wxMsgCatalog* LoadCatalog(const wxString& domain, const wxString& lang) override
-    {
-        if (!lang.StartsWith(wxS("de")))
-            return nullptr;
-        return wxMsgCatalog::CreateFromData(wxScopedCharBuffer::CreateNonOwned(m_catalog.data(), m_catalog.size()),
-                                            domain);
-    }
-
-    wxArrayString GetAvailableTranslations(const wxString& WXUNUSED(domain)) const override
-    {
-        wxArrayString languages;
-        languages.Add(wxS("de"));
-        return languages;
-    }
-
-private:
-    std::string m_catalog;
-};
 
 class PersistentChoiceTest : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
-        wxTranslations* translations = new wxTranslations;
-        wxTranslations::Set(translations);
-        translations->SetLoader(new MemoryLoader(MakeCatalog({{"Red", "Rot"}, {"Green", "Gr\xC3\xBCn"},
-                                                              {"Blue", "Blau"}, {"Yellow", "Gelb"}})));
-        translations->SetLanguage(wxS("de"));
-        ASSERT_TRUE(translations->AddCatalog(wxS("choices")));
+        ASSERT_TRUE(m_translations.IsLoaded());
         ASSERT_EQ(wxGetTranslation(wxS("Red")), wxS("Rot"));
 
         m_helper.AddOption(wxS("Red"));
@@ -94,9 +24,9 @@ protected:
         m_helper.AddOption(wxS("Custom"));
     }
 
-    void TearDown() override { wxTranslations::Set(nullptr); }
-
     const wxString kGreen = wxString::FromUTF8("Gr\xC3\xBCn");
+    GermanTranslations m_translations{
+        {{"Red", "Rot"}, {"Green", "Gr\xC3\xBCn"}, {"Blue", "Blau"}, {"Yellow", "Gelb"}}};
     wxPersistentStringChoiceHelper m_helper;
 };
 
