@@ -15,6 +15,7 @@
 #include <wx/wfstream.h>
 
 #include "listctrlutils.h"
+#include "textwords.h"
 
 namespace {
 
@@ -116,66 +117,11 @@ enum RecordType
     kBoolean = 4
 };
 
-struct Piece
-{
-    bool lineBreak;
-    wxString word;
-};
-
-// Words and line breaks; an empty word (between two blanks) counts too.
-std::vector<Piece> SplitIntoWords(const wxString& text)
-{
-    const std::wstring chars = text.ToStdWstring();
-    std::vector<Piece> pieces;
-    wxString word;
-    const auto endWord = [&]() {
-        pieces.push_back({false, word});
-        word.clear();
-    };
-    const auto addBreak = [&]() { pieces.push_back({true, wxString()}); };
-
-    for (size_t i = 0; i < chars.size(); ++i)
-    {
-        const wchar_t c = chars[i];
-        if (c == L' ')
-            endWord();
-        else if (c == L'\n')
-        {
-            endWord();
-            addBreak();
-        }
-        else if (c == L'\r')
-        {
-            endWord();
-            addBreak();
-            ++i; // the line feed of a CR LF pair
-        }
-        else if (c == L'%' && i + 1 < chars.size())
-        {
-            if (chars[i + 1] == L'n')
-            {
-                endWord();
-                addBreak();
-            }
-            else
-            {
-                word += c;
-                word += chars[i + 1];
-            }
-            ++i;
-        }
-        else
-            word += c;
-    }
-    endWord();
-    return pieces;
-}
-
-std::vector<wxString> BreakIntoLines(wxDC& dc, const std::vector<Piece>& pieces, int width)
+std::vector<wxString> BreakIntoLines(wxDC& dc, const std::vector<TextWord>& pieces, int width)
 {
     std::vector<wxString> lines;
     wxString current;
-    for (const Piece& piece : pieces)
+    for (const TextWord& piece : pieces)
     {
         if (piece.lineBreak)
         {
@@ -385,7 +331,7 @@ bool apReadAttributeValue(wxVariant& value, wxDataInputStream& data)
 
 bool apFormatText(wxDC& dc, const wxString& text, const wxRect& rect, int flags)
 {
-    const std::vector<wxString> lines = BreakIntoLines(dc, SplitIntoWords(text), rect.width);
+    const std::vector<wxString> lines = BreakIntoLines(dc, SplitTextIntoWords(text, true), rect.width);
 
     dc.SetClippingRegion(rect);
     wxCoord unused = 0, lineHeight = 0;

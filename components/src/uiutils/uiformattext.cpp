@@ -5,67 +5,10 @@
 
 #include <wx/dc.h>
 
+#include "textwords.h"
 #include "uiutils.h"
 
 namespace {
-
-// A word, or a line break when lineBreak is set.
-struct Piece
-{
-    bool lineBreak;
-    wxString word;
-};
-
-std::vector<Piece> SplitIntoWords(wxString text)
-{
-    text.Replace(wxS("\r\n"), wxS("\n"));
-    const std::wstring chars = text.ToStdWstring();
-    std::vector<Piece> pieces;
-    wxString word;
-    const auto endWord = [&]() {
-        if (!word.empty())
-            pieces.push_back({false, word});
-        word.clear();
-    };
-    const auto addBreak = [&]() { pieces.push_back({true, wxString()}); };
-
-    for (size_t i = 0; i < chars.size(); ++i)
-    {
-        const wchar_t c = chars[i];
-        if (c == L' ')
-            endWord();
-        else if (c == L'\n')
-        {
-            endWord();
-            addBreak();
-        }
-        else if (c == L'\r')
-        {
-            // A lone carriage return still takes the character after it.
-            endWord();
-            addBreak();
-            ++i;
-        }
-        else if (c == L'%' && i + 1 < chars.size())
-        {
-            if (chars[i + 1] == L'n')
-            {
-                endWord();
-                addBreak();
-            }
-            else
-            {
-                word += c;
-                word += chars[i + 1];
-            }
-            ++i;
-        }
-        else
-            word += c;
-    }
-    endWord();
-    return pieces;
-}
 
 class LineBreaker
 {
@@ -139,8 +82,12 @@ long long FloorHalf(long long value)
 bool UIUtilities::FormatText(wxDC& dc, const wxString& text, const wxRect& rect, int flags, bool measureOnly,
                              int* height)
 {
+    // A CR LF pair is one line break, and a lone carriage return still takes
+    // the character after it.
+    wxString unixText = text;
+    unixText.Replace(wxS("\r\n"), wxS("\n"));
     LineBreaker breaker(dc, rect.width);
-    for (const Piece& piece : SplitIntoWords(text))
+    for (const TextWord& piece : SplitTextIntoWords(unixText, false))
     {
         if (piece.lineBreak)
             breaker.FinishLine();
