@@ -14,25 +14,9 @@
 
 namespace {
 
-// For messages only: anything but printable ASCII as \u{...}, since the
-// toolkit asserts when converting characters that are no scalar values.
-std::string Shown(const wxString& text)
-{
-    std::string shown;
-    for (wxUniChar c : text)
-    {
-        const wxUint32 code = c.GetValue();
-        if (code >= 0x20 && code < 0x7F)
-            shown += static_cast<char>(code);
-        else
-            shown += "\\u{" + wxString::Format("%X", code).ToStdString() + "}";
-    }
-    return shown;
-}
-
 [[noreturn]] void Fail(const char* what, const wxString& spec)
 {
-    std::fprintf(stderr, "%s: \"%s\"\n", what, Shown(spec).c_str());
+    std::fprintf(stderr, "%s: \"%s\"\n", what, tvFuzzDescribe(spec).c_str());
     std::abort();
 }
 

@@ -89,3 +89,21 @@ wxString tvFuzzHostileText(const uint8_t* data, size_t size)
     }
     return result;
 }
+
+std::string tvFuzzDescribe(const wxString& text)
+{
+    std::string out;
+    for (wxUniChar c : text)
+    {
+        const wxUint32 code = c.GetValue();
+        if (code >= 0x20 && code < 0x7F && code != '\\')
+            out += static_cast<char>(code);
+        else
+        {
+            char hex[16];
+            std::snprintf(hex, sizeof hex, "\\u{%x}", static_cast<unsigned>(code));
+            out += hex;
+        }
+    }
+    return out;
+}

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include <wx/string.h>
 
@@ -25,5 +26,10 @@ wxString tvFuzzText(const uint8_t* data, size_t size);
 // beyond U+10FFFF, which a wxString can hold although they are no
 // characters.
 wxString tvFuzzHostileText(const uint8_t* data, size_t size);
+
+// Text for a finding's message: printable ASCII as it is, anything else as
+// \u{hex}, since the toolkit asserts when converting values that are no
+// characters.
+std::string tvFuzzDescribe(const wxString& text);
 
 #endif

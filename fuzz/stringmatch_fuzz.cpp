@@ -68,29 +68,9 @@ std::vector<wxString> Pieces(const wxString& list, const Separator& separator)
     return pieces;
 }
 
-// Printable ASCII as it is, everything else as \u{hex}: the text may hold
-// values that no encoding takes.
-std::string Describe(const wxString& text)
-{
-    std::string out;
-    for (wxUniChar c : text)
-    {
-        const wxUint32 code = c.GetValue();
-        if (code >= 0x20 && code < 0x7F && code != '\\')
-            out += static_cast<char>(code);
-        else
-        {
-            char buf[16];
-            std::snprintf(buf, sizeof(buf), "\\u{%x}", static_cast<unsigned>(code));
-            out += buf;
-        }
-    }
-    return out;
-}
-
 [[noreturn]] void Fail(const char* what, const wxString& list, const wxString& text)
 {
-    std::fprintf(stderr, "%s: list \"%s\", text \"%s\"\n", what, Describe(list).c_str(), Describe(text).c_str());
+    std::fprintf(stderr, "%s: list \"%s\", text \"%s\"\n", what, tvFuzzDescribe(list).c_str(), tvFuzzDescribe(text).c_str());
     std::abort();
 }
 
