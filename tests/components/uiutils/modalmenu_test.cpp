@@ -69,9 +69,23 @@ protected:
                 simulator.Char(WXK_ESCAPE);
         });
         timer.Start(100);
-        wxModalMenu popup(m_frame, new WatchedMenu(&m_deleted));
+        int id = -1;
+        // A popup cannot take the pointer and keyboard while another program
+        // on the shared display holds them (a test running beside this one);
+        // it then closes at once without opening. Try again a little later.
+        for (int attempt = 0; attempt < 10 && !m_opened; ++attempt)
+        {
+            if (attempt > 0)
+            {
+                int pause = 0;
+                WaitFor([&] { return ++pause > 15; });
+            }
+            m_deleted = false;
+            wxModalMenu popup(m_frame, new WatchedMenu(&m_deleted));
+            id = popup.GetCommandId();
+        }
         timer.Stop();
-        return popup.GetCommandId();
+        return id;
     }
 
     wxFrame* m_frame = nullptr;
