@@ -113,6 +113,15 @@ close_program() {
   eventually gone || fail "the program did not exit after the close request"
 }
 
+# Closes the program started as this shell's child and checks its exit status.
+close_child() {
+  close_program
+  local status=0
+  wait "$pid" || status=$?
+  pid=""
+  [ "$status" -eq 0 ] || fail "exit status $status"
+}
+
 check_clean_exit() {
   grep -qx 'RunningProgram=0' "$HOME/.Tavolux" || fail "~/.Tavolux does not record a clean exit"
 }
@@ -125,11 +134,7 @@ pid=$!
 check_running found
 import -window "$window" "$output/screenshot.png" 2>/dev/null ||
   echo "note: no screenshot taken"
-close_program
-status=0
-wait "$pid" || status=$?
-pid=""
-[ "$status" -eq 0 ] || fail "exit status $status"
+close_child
 check_clean_exit
 
 # A chain of symlinks (one relative) to the launcher, found on PATH.
@@ -140,11 +145,7 @@ ln -s tavolux-alias "$work/links/tv"
 (cd "$work/cwd" && PATH="$work/links:$PATH" exec tv) &
 pid=$!
 check_running found
-close_program
-status=0
-wait "$pid" || status=$?
-pid=""
-[ "$status" -eq 0 ] || fail "exit status $status"
+close_child
 check_clean_exit
 
 # The desktop entry, as a menu or file manager starts it: its Exec line and
@@ -171,10 +172,6 @@ ln -s "$program" "$work/links/tavolux-binary"
 (cd "$work/cwd" && unset TAVOLUXDIR && exec "$work/links/tavolux-binary") &
 pid=$!
 check_running missing
-close_program
-status=0
-wait "$pid" || status=$?
-pid=""
-[ "$status" -eq 0 ] || fail "exit status $status"
+close_child
 
 echo "the installed program started from its launcher, a symlink and its desktop entry, found $bundle/Resources and closed cleanly"

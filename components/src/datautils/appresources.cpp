@@ -104,12 +104,9 @@ wxString wxAppResources::ExistingLooseFile(const wxString& name) const
     return wxFileExists(path) ? path : wxString();
 }
 
-bool wxAppResources::LoadBitmapResource(wxBitmap& bitmap, const wxString& name, int bitmapType, bool addToMemoryFS)
+bool wxAppResources::FinishBitmapLoad(wxBitmap& bitmap, const wxString& name, const wxString& location,
+                                      int bitmapType, bool addToMemoryFS) const
 {
-    const wxString location = GetFullResourceName(name);
-    wxMemoryBuffer bytes;
-    if (ReadMember(location, bytes))
-        bitmap = BitmapFromBytes(bytes, bitmapType, 1.0);
     if (!bitmap.IsOk())
         wxLogError(kBitmapError, location);
 
@@ -122,6 +119,15 @@ bool wxAppResources::LoadBitmapResource(wxBitmap& bitmap, const wxString& name, 
     if (bitmap.IsOk() && addToMemoryFS)
         AddMemoryBitmap(name, bitmap, bitmapType);
     return bitmap.IsOk();
+}
+
+bool wxAppResources::LoadBitmapResource(wxBitmap& bitmap, const wxString& name, int bitmapType, bool addToMemoryFS)
+{
+    const wxString location = GetFullResourceName(name);
+    wxMemoryBuffer bytes;
+    if (ReadMember(location, bytes))
+        bitmap = BitmapFromBytes(bytes, bitmapType, 1.0);
+    return FinishBitmapLoad(bitmap, name, location, bitmapType, addToMemoryFS);
 }
 
 bool wxAppResources::LoadBitmapResourceWithScaling(wxBitmap& bitmap, const wxString& name, int bitmapType,
@@ -145,18 +151,7 @@ bool wxAppResources::LoadBitmapResourceWithScaling(wxBitmap& bitmap, const wxStr
             image.Rescale(HiDPI::Scale(image.GetWidth()), HiDPI::Scale(image.GetHeight()), wxIMAGE_QUALITY_HIGH);
         bitmap = image.IsOk() ? wxBitmap(image, -1, 1.0) : wxBitmap();
     }
-    if (!bitmap.IsOk())
-        wxLogError(kBitmapError, location);
-
-    const wxString loose = bitmap.IsOk() ? wxString() : ExistingLooseFile(name);
-    if (!loose.empty())
-    {
-        wxLogNull quiet;
-        bitmap.LoadFile(loose, static_cast<wxBitmapType>(bitmapType));
-    }
-    if (bitmap.IsOk() && addToMemoryFS)
-        AddMemoryBitmap(name, bitmap, bitmapType);
-    return bitmap.IsOk();
+    return FinishBitmapLoad(bitmap, name, location, bitmapType, addToMemoryFS);
 }
 
 bool wxAppResources::LoadIconResource(wxIcon& icon, const wxString& name, int bitmapType, bool addToMemoryFS)

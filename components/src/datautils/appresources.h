@@ -68,6 +68,11 @@ private:
     bool ReadMember(const wxString& location, wxMemoryBuffer& bytes) const;
     // The loose file of that name when it exists, else empty.
     wxString ExistingLooseFile(const wxString& name) const;
+    // After reading the archive member at location into bitmap: reports a
+    // failure, falls back to the loose file, and shares the result in the
+    // memory file system when asked. Returns whether bitmap is valid.
+    bool FinishBitmapLoad(wxBitmap& bitmap, const wxString& name, const wxString& location, int bitmapType,
+                          bool addToMemoryFS) const;
 
     wxString m_appDir;
     wxString m_resourcesFilename;

@@ -624,7 +624,7 @@ TEST(FontSpec, WritesTheToolkitsNamesAndTheFace)
     EXPECT_TRUE(spec.empty());
 }
 
-TEST(FontSpec, FontsSurviveARoundTripThroughTheirFontSpecification)
+TEST(FontSpec, FontsSurviveARoundTripThroughTheirFontSpec)
 {
     std::vector<wxFont> fonts = {
         wxFont(12, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_BOLD),
