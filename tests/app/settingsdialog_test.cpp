@@ -159,12 +159,7 @@ protected:
 
     void Tick(int id, bool checked)
     {
-        wxCheckBox* box = Control<wxCheckBox>(id);
-        box->SetValue(checked);
-        wxCommandEvent event(wxEVT_CHECKBOX, id);
-        event.SetEventObject(box);
-        event.SetInt(checked);
-        box->GetEventHandler()->ProcessEvent(event);
+        ClickCheckBox(Control<wxCheckBox>(id), checked);
     }
 
     void SelectEvent(int row)

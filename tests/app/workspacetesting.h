@@ -61,12 +61,7 @@ protected:
     // Ticks or clears a check box as a click does, sending its event.
     void Click(int id, bool checked)
     {
-        wxCheckBox* box = Control<wxCheckBox>(id);
-        box->SetValue(checked);
-        wxCommandEvent event(wxEVT_CHECKBOX, id);
-        event.SetEventObject(box);
-        event.SetInt(checked);
-        box->GetEventHandler()->ProcessEvent(event);
+        ClickCheckBox(Control<wxCheckBox>(id), checked);
     }
 
     // Sends a command to the frame as its menu or toolbar does.

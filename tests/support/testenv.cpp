@@ -9,6 +9,7 @@
 #include <wx/fileconf.h>
 #include <wx/filename.h>
 #include <wx/app.h>
+#include <wx/checkbox.h>
 #include <wx/image.h>
 #include <wx/log.h>
 #include <wx/utils.h>
@@ -39,6 +40,15 @@ bool WaitUntilPlaced(wxWindow* frame, wxWindow* child)
         last = origin;
         return still >= 5;
     });
+}
+
+void ClickCheckBox(wxCheckBox* box, bool checked)
+{
+    box->SetValue(checked);
+    wxCommandEvent event(wxEVT_CHECKBOX, box->GetId());
+    event.SetEventObject(box);
+    event.SetInt(checked);
+    box->GetEventHandler()->ProcessEvent(event);
 }
 
 void EnsureImageHandlers()

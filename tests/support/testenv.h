@@ -7,6 +7,7 @@
 
 #include <wx/string.h>
 
+class WXDLLIMPEXP_FWD_CORE wxCheckBox;
 class WXDLLIMPEXP_FWD_CORE wxWindow;
 
 // Readable strings in failure messages.
@@ -24,6 +25,9 @@ bool WaitFor(const std::function<bool()>& condition);
 // held still for a while: children report screen positions only once
 // realized, and the window manager moves a new frame when it decorates it.
 bool WaitUntilPlaced(wxWindow* frame, wxWindow* child);
+
+// Ticks or clears a check box as a click does, sending its event.
+void ClickCheckBox(wxCheckBox* box, bool checked);
 
 // Registers the toolkit's image handlers unless that was done already: the
 // application does it in OnInit, which tests skip.
