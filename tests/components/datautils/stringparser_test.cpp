@@ -20,6 +20,21 @@ struct ConsumeCase
     const char* why;
 };
 
+// Runs take on a fresh parser over each case's text.
+template <size_t N>
+void CheckConsume(const ConsumeCase (&cases)[N], bool (wxStringParser::*take)(wxString&, const wxString&))
+{
+    for (const ConsumeCase& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.why) + ": " + c.text);
+        wxStringParser parser(wxString::FromUTF8(c.text));
+        wxString word = wxS("stale");
+        EXPECT_TRUE((parser.*take)(word, wxString::FromUTF8(c.terminator)));
+        EXPECT_EQ(word, wxString::FromUTF8(c.word));
+        EXPECT_EQ(parser.GetText(), wxString::FromUTF8(c.rest));
+    }
+}
+
 TEST(StringParser, ConsumeString)
 {
     const ConsumeCase cases[] = {
@@ -42,15 +57,7 @@ TEST(StringParser, ConsumeString)
         {",x", ",", "", ",x", "a terminator at the start"},
         {"\xf0\x9f\x98\x80\xc3\xa9 z", "", "\xf0\x9f\x98\x80\xc3\xa9", " z", "characters beyond ASCII"},
     };
-    for (const ConsumeCase& c : cases)
-    {
-        SCOPED_TRACE(std::string(c.why) + ": " + c.text);
-        wxStringParser parser(wxString::FromUTF8(c.text));
-        wxString word = wxS("stale");
-        EXPECT_TRUE(parser.ConsumeString(word, wxString::FromUTF8(c.terminator)));
-        EXPECT_EQ(word, wxString::FromUTF8(c.word));
-        EXPECT_EQ(parser.GetText(), wxString::FromUTF8(c.rest));
-    }
+    CheckConsume(cases, &wxStringParser::ConsumeString);
 }
 
 TEST(StringParser, ConsumeSymbol)
@@ -68,15 +75,7 @@ TEST(StringParser, ConsumeSymbol)
         {"", "", "", "", "nothing to take"},
         {"a\tb c", "", "a\tb", "c", "tabs are not spaces"},
     };
-    for (const ConsumeCase& c : cases)
-    {
-        SCOPED_TRACE(std::string(c.why) + ": " + c.text);
-        wxStringParser parser(wxString::FromUTF8(c.text));
-        wxString word = wxS("stale");
-        EXPECT_TRUE(parser.ConsumeSymbol(word, wxString::FromUTF8(c.terminator)));
-        EXPECT_EQ(word, wxString::FromUTF8(c.word));
-        EXPECT_EQ(parser.GetText(), wxString::FromUTF8(c.rest));
-    }
+    CheckConsume(cases, &wxStringParser::ConsumeSymbol);
 }
 
 TEST(StringParser, CharactersAndSpaces)
