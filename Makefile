@@ -32,7 +32,7 @@ bench: configure
 	@cmake --build $(BUILD_DIR) -j $(JOBS) --target preview_bench cdata_bench convert_bench
 	@scripts/with-display $(BUILD_DIR)/bench/preview_bench $(BENCH_ARGS)
 	@$(BUILD_DIR)/bench/cdata_bench $(BENCH_ARGS)
-	@scripts/with-display $(BUILD_DIR)/bench/convert_bench $(BENCH_ARGS)
+	@$(BUILD_DIR)/bench/convert_bench $(BENCH_ARGS)
 
 # Installs under PREFIX (below DESTDIR, if given): the program's bundle in
 # lib/tavolux, the tavolux command, desktop entry, icons, metadata, manual.

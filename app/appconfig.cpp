@@ -1,4 +1,4 @@
-#include "appconfig.h"
+#include "app/appconfig.h"
 
 #include <climits>
 
@@ -6,7 +6,7 @@
 #include <wx/debug.h>
 #include <wx/log.h>
 
-#include "tavolux.h"
+#include "app/tavolux.h"
 
 namespace {
 

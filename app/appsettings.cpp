@@ -1,4 +1,4 @@
-#include "appsettings.h"
+#include "app/appsettings.h"
 
 #include <wx/filefn.h>
 #include <wx/filename.h>
@@ -6,10 +6,12 @@
 #include <wx/settings.h>
 #include <wx/utils.h>
 
-#include "appconfig.h"
-#include "aputils.h"
-#include "settingsdialog.h"
-#include "tavolux.h"
+#include "app/appconfig.h"
+#include "app/colourstrings.h"
+#include "app/fontstrings.h"
+#include "app/notebookpages.h"
+#include "app/settingsdialog.h"
+#include "app/tavolux.h"
 
 wxIMPLEMENT_DYNAMIC_CLASS(tvSettings, wxObject);
 

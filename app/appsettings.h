@@ -10,7 +10,7 @@
 #include <wx/object.h>
 #include <wx/string.h>
 
-#include "sound.h"
+#include "app/sound.h"
 
 // The user's preferences, window geometry, remembered folders and sound
 // events. Filled with defaults, completed from the environment by Init, read

@@ -1,4 +1,4 @@
-#include "imagewindow.h"
+#include "app/imagewindow.h"
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
@@ -20,14 +20,14 @@
 #include <wx/textctrl.h>
 #include <wx/valgen.h>
 
-#include "appconfig.h"
-#include "aputils.h"
-#include "browser.h"
-#include "browserfactory.h"
-#include "browseimage.h"
-#include "imageconvert.h"
-#include "safefile.h"
-#include "texteditor.h"
+#include "app/appconfig.h"
+#include "app/imagetypes.h"
+#include "filebrowser/browser.h"
+#include "filebrowser/browserfactory.h"
+#include "filebrowser/browseimage.h"
+#include "engine/imageconvert.h"
+#include "engine/safefile.h"
+#include "app/texteditor.h"
 
 #include "bitmaps/folder1.xpm"
 #include "bitmaps/info.xpm"
@@ -79,7 +79,7 @@ void ShowMessage(const wxString& text)
 bool SaveTextSafely(const wxString& text, const wxString& path)
 {
     wxLogNull quiet;
-    wxSafeFileWriter file(path);
+    tvSafeFileWriter file(path);
     const wxScopedCharBuffer utf8 = text.utf8_str();
     return file.IsOk() && file.File().Write(utf8.data(), utf8.length()) == utf8.length() && file.Commit();
 }

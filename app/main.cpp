@@ -1,3 +1,3 @@
-#include "tavolux.h"
+#include "app/tavolux.h"
 
 wxIMPLEMENT_APP(tvApp);

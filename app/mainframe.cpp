@@ -1,4 +1,4 @@
-#include "mainframe.h"
+#include "app/mainframe.h"
 
 #include <wx/cshelp.h>
 #include <wx/filefn.h>
@@ -11,13 +11,13 @@
 #include <wx/tokenzr.h>
 #include <wx/toolbar.h>
 
-#include "appconfig.h"
-#include "aputils.h"
-#include "browser.h"
-#include "imagewindow.h"
-#include "tavolux.h"
-#include "uiutils.h"
-#include "version.h"
+#include "app/appconfig.h"
+#include "app/launch.h"
+#include "filebrowser/browser.h"
+#include "app/imagewindow.h"
+#include "app/tavolux.h"
+#include "uiutils/uiutils.h"
+#include "app/version.h"
 
 #include "bitmaps/copy.xpm"
 #include "bitmaps/editimage.xpm"

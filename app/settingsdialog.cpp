@@ -1,4 +1,4 @@
-#include "settingsdialog.h"
+#include "app/settingsdialog.h"
 
 #include <algorithm>
 
@@ -17,9 +17,10 @@
 #include <wx/tooltip.h>
 #include <wx/valgen.h>
 
-#include "aputils.h"
-#include "tavolux.h"
-#include "uiutils.h"
+#include "app/contexthelp.h"
+#include "app/notebookpages.h"
+#include "app/tavolux.h"
+#include "uiutils/uiutils.h"
 
 wxIMPLEMENT_CLASS(tvSettingsDialog, wxDialog);
 wxIMPLEMENT_CLASS(tvGeneralSettingsDialog, wxPanel);

@@ -6,7 +6,7 @@
 #include <wx/dialog.h>
 #include <wx/panel.h>
 
-#include "appsettings.h"
+#include "app/appsettings.h"
 
 class WXDLLIMPEXP_FWD_CORE wxNotebook;
 class tvGeneralSettingsDialog;

@@ -1,4 +1,4 @@
-#include "sound.h"
+#include "app/sound.h"
 
 #include <wx/filefn.h>
 #include <wx/log.h>

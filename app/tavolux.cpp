@@ -1,4 +1,4 @@
-#include "tavolux.h"
+#include "app/tavolux.h"
 
 #include <wx/bitmap.h>
 #include <wx/filesys.h>
@@ -10,11 +10,11 @@
 #include <wx/log.h>
 #include <wx/sysopt.h>
 
-#include "appconfig.h"
-#include "aputils.h"
-#include "imagewindow.h"
-#include "mainframe.h"
-#include "resourceio.h"
+#include "app/appconfig.h"
+#include "app/folders.h"
+#include "app/imagewindow.h"
+#include "app/mainframe.h"
+#include "datautils/resourceio.h"
 
 wxBEGIN_EVENT_TABLE(tvApp, wxApp)
 wxEND_EVENT_TABLE()

@@ -5,7 +5,7 @@
 #include <wx/filehistory.h>
 #include <wx/gdicmn.h>
 
-#include "appsettings.h"
+#include "app/appsettings.h"
 
 class WXDLLIMPEXP_FWD_BASE wxFileSystem;
 class WXDLLIMPEXP_FWD_CORE wxBitmap;

@@ -1,6 +1,6 @@
-#include "texteditor.h"
+#include "app/texteditor.h"
 
-#include "imagewindow.h"
+#include "app/imagewindow.h"
 
 wxIMPLEMENT_CLASS(tvTextEditorCtrl, wxTextCtrl);
 

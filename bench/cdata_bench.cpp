@@ -18,7 +18,7 @@
 #include <wx/string.h>
 
 #include "benchsupport.h"
-#include "fileutils.h"
+#include "fileutils/fileutils.h"
 
 namespace {
 

@@ -19,12 +19,10 @@
 #include <wx/init.h>
 
 #include "benchsupport.h"
-#include "imageconvert.h"
-#include "photograph.h"
-#include "tavolux.h"
-#include "xpmwriter.h"
+#include "engine/imageconvert.h"
+#include "support/photograph.h"
+#include "engine/xpmwriter.h"
 
-wxIMPLEMENT_APP_NO_MAIN(tvApp);
 
 namespace {
 
@@ -220,14 +218,14 @@ void PrintSummary()
 
 int main(int argc, char** argv)
 {
-    // The engine lives in the application's library, whose application
-    // object needs a display to start.
-    if (!bench::Start(&argc, argv, bench::Display::Needed, "tavolux-convert-bench", &g_dir))
+    // The engine needs no window, so no display either.
+    if (!bench::Start(&argc, argv, bench::Display::NotNeeded, "tavolux-convert-bench", &g_dir))
         return 1;
 
-    if (!wxEntryStart(argc, argv))
+    wxInitializer toolkit(argc, argv);
+    if (!toolkit.IsOk())
     {
-        std::fprintf(stderr, "The toolkit could not start (no display?)\n");
+        std::fprintf(stderr, "The toolkit's base library could not start\n");
         return 1;
     }
     wxInitAllImageHandlers();
@@ -237,12 +235,9 @@ int main(int argc, char** argv)
     if (!GenerateInputs())
     {
         std::fprintf(stderr, "Could not generate the input images\n");
-        wxEntryCleanup();
         return 1;
     }
 
     bench::RunBenchmarks(RegisterBenchmarks, PrintSummary);
-
-    wxEntryCleanup();
     return 0;
 }

@@ -21,8 +21,8 @@
 #include <wx/init.h>
 
 #include "benchsupport.h"
-#include "browseimage.h"
-#include "photograph.h"
+#include "filebrowser/browseimage.h"
+#include "support/photograph.h"
 
 wxIMPLEMENT_APP_NO_MAIN(wxApp);
 

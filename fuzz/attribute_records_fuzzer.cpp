@@ -10,7 +10,7 @@
 #include <wx/variant.h>
 
 #include "fuzzsupport.h"
-#include "streamutils.h"
+#include "engine/attributerecords.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <wx/font.h>
 #include <wx/string.h>
 
-#include "datautils.h"
+#include "datautils/datautils.h"
 #include "fuzzsupport.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <wx/font.h>
 #include <wx/string.h>
 
-#include "fontspec.h"
+#include "datautils/fontspec.h"
 #include "fuzzsupport.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <wx/image.h>
 
 #include "fuzzsupport.h"
-#include "streamutils.h"
+#include "app/textlayout.h"
 
 namespace {
 

@@ -18,9 +18,7 @@ add_link_options(-fsanitize=address,undefined)
 # A libFuzzer target: source defines LLVMFuzzerTestOneInput (and, for a
 # target that needs the toolkit's windows, fonts or device contexts,
 # LLVMFuzzerInitialize calling tvFuzzStartToolkit() from fuzzsupport.h).
-# It links the fuzz support library and the given libraries; link
-# tavolux_fuzz_app as well when the code under test needs the program's
-# application object (wxGetApp). make fuzz runs every target added this way,
+# It links the fuzz support library and the given libraries. make fuzz runs every target added this way,
 # with seeds from fuzz/corpus/<name>/ and the dictionary fuzz/<name>.dict
 # when they exist.
 function(tavolux_add_fuzzer name source)

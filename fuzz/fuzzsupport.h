@@ -13,9 +13,8 @@ void tvFuzzFailOnAssert();
 
 // Starts the toolkit once, failing on assertions as above, for targets that
 // need windows, fonts or device contexts; call it from LLVMFuzzerInitialize
-// and run the target with a display (scripts/with-display). Uses the
-// program's application object when the target links tavolux_fuzz_app, else
-// a plain wxApp. Exits when there is no display.
+// and run the target with a display (scripts/with-display). Uses a plain
+// wxApp. Exits when there is no display.
 void tvFuzzStartToolkit();
 
 // The bytes as UTF-8 text, or as Latin-1 when they are not valid UTF-8, so

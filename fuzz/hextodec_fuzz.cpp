@@ -10,7 +10,7 @@
 #include <wx/colour.h>
 #include <wx/string.h>
 
-#include "datautils.h"
+#include "datautils/datautils.h"
 #include "fuzzsupport.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include <wx/string.h>
 
 #include "fuzzsupport.h"
-#include "htmlfilterencrypted.h"
+#include "uiutils/htmlfilterencrypted.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 
 #include <wx/string.h>
 
-#include "datautils.h"
+#include "datautils/datautils.h"
 #include "fuzzsupport.h"
 
 namespace {

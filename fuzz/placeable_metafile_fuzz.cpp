@@ -13,7 +13,7 @@
 #include <wx/string.h>
 
 #include "fuzzsupport.h"
-#include "metafileutils.h"
+#include "uiutils/metafileutils.h"
 
 namespace {
 

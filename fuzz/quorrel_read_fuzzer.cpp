@@ -9,7 +9,7 @@
 #include <wx/mstream.h>
 
 #include "fuzzsupport.h"
-#include "quorrel.h"
+#include "engine/quorrel.h"
 
 namespace {
 

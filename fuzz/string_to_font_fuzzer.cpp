@@ -6,7 +6,7 @@
 
 #include <wx/font.h>
 
-#include "aputils.h"
+#include "app/fontstrings.h"
 #include "fuzzsupport.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)

@@ -10,9 +10,9 @@
 
 #include <wx/string.h>
 
-#include "datautils.h"
+#include "datautils/datautils.h"
 #include "fuzzsupport.h"
-#include "stringmatch.h"
+#include "datautils/stringmatch.h"
 
 namespace {
 
@@ -97,9 +97,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size)
     const wxStringMatch match(list, flags, separator.text);
 
     wxString rest = list;
-    const bool negated = (flags & wxStringMatch::wxSTRING_MATCH_NEGATE) && rest.StartsWith(wxS("!"), &rest);
+    const bool negated = (flags & wxStringMatch::tvSTRING_MATCH_NEGATE) && rest.StartsWith(wxS("!"), &rest);
     std::vector<wxString> patterns = Pieces(rest, separator);
-    if (flags & wxStringMatch::wxSTRING_MATCH_TRIM)
+    if (flags & wxStringMatch::tvSTRING_MATCH_TRIM)
         for (wxString& pattern : patterns)
             pattern = Trimmed(pattern);
     if (match.IsNegated() != negated ||

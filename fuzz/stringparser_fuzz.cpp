@@ -10,7 +10,7 @@
 #include <wx/string.h>
 
 #include "fuzzsupport.h"
-#include "stringparser.h"
+#include "datautils/stringparser.h"
 
 namespace {
 

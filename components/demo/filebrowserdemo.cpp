@@ -6,8 +6,8 @@
 #include <wx/image.h>
 #include <wx/statusbr.h>
 
-#include "browser.h"
-#include "browseimage.h"
+#include "filebrowser/browser.h"
+#include "filebrowser/browseimage.h"
 
 namespace {
 

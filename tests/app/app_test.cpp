@@ -8,12 +8,12 @@
 #include <wx/toolbar.h>
 #include <wx/utils.h>
 
-#include "browser.h"
-#include "dialogs.h"
-#include "imagewindow.h"
-#include "mainframe.h"
-#include "tavolux.h"
-#include "testenv.h"
+#include "filebrowser/browser.h"
+#include "support/dialogs.h"
+#include "app/imagewindow.h"
+#include "app/mainframe.h"
+#include "app/tavolux.h"
+#include "support/testenv.h"
 
 namespace {
 

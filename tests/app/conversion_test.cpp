@@ -11,7 +11,7 @@
 #include <wx/statusbr.h>
 #include <wx/utils.h>
 
-#include "dialogs.h"
+#include "support/dialogs.h"
 #include "workspacetesting.h"
 
 namespace {

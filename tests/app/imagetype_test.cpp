@@ -1,8 +1,8 @@
 // The program's image-type detector, and its agreement with the browser's.
 #include <gtest/gtest.h>
 
-#include "aputils.h"
-#include "imagetype.h"
+#include "app/imagetypes.h"
+#include "engine/imagetype.h"
 
 namespace {
 

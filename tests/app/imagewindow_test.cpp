@@ -9,9 +9,9 @@
 #include <wx/notebook.h>
 #include <wx/toolbar.h>
 
-#include "appconfig.h"
-#include "dialogs.h"
-#include "texteditor.h"
+#include "app/appconfig.h"
+#include "support/dialogs.h"
+#include "app/texteditor.h"
 #include "workspacetesting.h"
 
 namespace {

@@ -11,9 +11,9 @@
 #include <wx/filename.h>
 #include <wx/utils.h>
 
-#include "aputils.h"
-#include "dialogs.h"
-#include "testenv.h"
+#include "app/launch.h"
+#include "support/dialogs.h"
+#include "support/testenv.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
-#include "tavolux.h"
-#include "testmain.h"
+#include "app/tavolux.h"
+#include "support/testmain.h"
 
 wxIMPLEMENT_APP_NO_MAIN(tvApp);
 

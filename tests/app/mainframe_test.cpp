@@ -6,10 +6,10 @@
 #include <wx/statusbr.h>
 #include <wx/toolbar.h>
 
-#include "dialogs.h"
-#include "mainframe.h"
-#include "tavolux.h"
-#include "testenv.h"
+#include "support/dialogs.h"
+#include "app/mainframe.h"
+#include "app/tavolux.h"
+#include "support/testenv.h"
 
 namespace {
 

@@ -15,11 +15,11 @@
 #include <wx/html/htmlwin.h>
 #include <wx/utils.h>
 
-#include "imagewindow.h"
-#include "mainframe.h"
-#include "resourcetesting.h"
-#include "tavolux.h"
-#include "testenv.h"
+#include "app/imagewindow.h"
+#include "app/mainframe.h"
+#include "support/resourcetesting.h"
+#include "app/tavolux.h"
+#include "support/testenv.h"
 
 namespace {
 

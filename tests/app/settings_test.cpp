@@ -8,10 +8,10 @@
 #include <wx/sound.h>
 #include <wx/utils.h>
 
-#include "appsettings.h"
-#include "aputils.h"
-#include "tavolux.h"
-#include "testenv.h"
+#include "app/appsettings.h"
+#include "app/fontstrings.h"
+#include "app/tavolux.h"
+#include "support/testenv.h"
 
 namespace {
 

@@ -25,11 +25,11 @@
 #include <wx/txtstrm.h>
 #include <wx/utils.h>
 
-#include "dialogs.h"
-#include "mainframe.h"
-#include "settingsdialog.h"
-#include "tavolux.h"
-#include "testenv.h"
+#include "support/dialogs.h"
+#include "app/mainframe.h"
+#include "app/settingsdialog.h"
+#include "app/tavolux.h"
+#include "support/testenv.h"
 
 namespace {
 

@@ -3,10 +3,10 @@
 
 #include <wx/sound.h>
 
-#include "appsettings.h"
-#include "sound.h"
-#include "tavolux.h"
-#include "testenv.h"
+#include "app/appsettings.h"
+#include "app/sound.h"
+#include "app/tavolux.h"
+#include "support/testenv.h"
 
 namespace {
 

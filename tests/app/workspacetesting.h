@@ -10,11 +10,11 @@
 #include <wx/image.h>
 #include <wx/textctrl.h>
 
-#include "browser.h"
-#include "imagewindow.h"
-#include "mainframe.h"
-#include "tavolux.h"
-#include "testenv.h"
+#include "filebrowser/browser.h"
+#include "app/imagewindow.h"
+#include "app/mainframe.h"
+#include "app/tavolux.h"
+#include "support/testenv.h"
 
 class WorkspaceTest : public ::testing::Test
 {

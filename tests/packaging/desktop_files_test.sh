@@ -38,7 +38,7 @@ binary=$(sed -n 's:.*<binary>\(.*\)</binary>.*:\1:p' "$metainfo")
 
 # The extensions the program takes for images, from its own type table, and
 # the MIME types shared-mime-info gives those extensions.
-extensions=$(grep -o '{"[a-z0-9]*", wxBITMAP_TYPE_' "$source/app/aputils.cpp" | cut -d'"' -f2 | sort -u)
+extensions=$(grep -o '{"[a-z0-9]*", wxBITMAP_TYPE_' "$source/components/src/engine/imagetype.cpp" | cut -d'"' -f2 | sort -u)
 [ "$(wc -l <<<"$extensions")" -ge 8 ] || fail "could not read the program's image types: $extensions"
 expected_types=$(for extension in $extensions; do
   awk -F: -v glob="*.$extension" '$3 == glob { print $1, $2 }' /usr/share/mime/globs2 |

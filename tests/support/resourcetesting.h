@@ -21,7 +21,7 @@
 #include <wx/wfstream.h>
 #include <wx/zipstrm.h>
 
-#include "testenv.h"
+#include "support/testenv.h"
 
 // Archive members: name inside the archive and exact bytes.
 using ZipMembers = std::vector<std::pair<std::string, std::string>>;

@@ -1,4 +1,4 @@
-#include "translations.h"
+#include "support/translations.h"
 
 #include <cstdint>
 #include <utility>

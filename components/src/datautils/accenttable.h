@@ -4,13 +4,13 @@
 #ifndef TAVOLUX_ACCENTTABLE_H
 #define TAVOLUX_ACCENTTABLE_H
 
-struct wxAccentTableEntry
+struct tvAccentTableEntry
 {
     char32_t codePoint;
     const char* replacement;
 };
 
-inline constexpr wxAccentTableEntry wxAccentTable[] = {
+inline constexpr tvAccentTableEntry tvAccentTable[] = {
     {0x00C0, "A"},     // LATIN CAPITAL LETTER A WITH GRAVE
     {0x00C1, "A"},     // LATIN CAPITAL LETTER A WITH ACUTE
     {0x00C2, "A"},     // LATIN CAPITAL LETTER A WITH CIRCUMFLEX

@@ -1,4 +1,4 @@
-#include "appresources.h"
+#include "datautils/appresources.h"
 
 #include <memory>
 
@@ -9,8 +9,8 @@
 #include <wx/log.h>
 #include <wx/txtstrm.h>
 
-#include "hidpi.h"
-#include "resourceio.h"
+#include "uiutils/hidpi.h"
+#include "datautils/resourceio.h"
 
 wxIMPLEMENT_CLASS(wxAppResources, wxObject);
 

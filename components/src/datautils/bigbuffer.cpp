@@ -1,4 +1,4 @@
-#include "bigbuffer.h"
+#include "datautils/bigbuffer.h"
 
 size_t wxBigBufferedOutputStream::sm_bufferSize = 10000000;
 std::vector<std::unique_ptr<wxBigStreamBuffer>> wxBigBufferedOutputStream::sm_buffers;

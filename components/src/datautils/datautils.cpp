@@ -1,4 +1,4 @@
-#include "datautils.h"
+#include "datautils/datautils.h"
 
 #include <algorithm>
 #include <climits>
@@ -11,7 +11,7 @@
 #include <wx/tokenzr.h>
 #include <wx/utils.h>
 
-#include "accenttable.h"
+#include "datautils/accenttable.h"
 
 wxStringToStringHashMap DataUtilities::sm_accentNormalizerHashMap;
 wxArrayInt DataUtilities::sm_romanValues;
@@ -568,7 +568,7 @@ wxString DataUtilities::RemoveUnwantedCharactersForSorting(const wxString& text)
 void DataUtilities::InitializeRemoveAccents()
 {
     sm_accentNormalizerHashMap.clear();
-    for (const wxAccentTableEntry& entry : wxAccentTable)
+    for (const tvAccentTableEntry& entry : tvAccentTable)
         sm_accentNormalizerHashMap[wxString(wxUniChar(static_cast<wxUint32>(entry.codePoint)))] =
             wxString::FromAscii(entry.replacement);
 }

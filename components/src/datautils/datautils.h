@@ -125,7 +125,7 @@ public:
     static wxString RemoveUnwantedCharactersForSorting(const wxString& text);
 
     // Replaces Latin letters with diacritics, ligatures and special letters
-    // by ASCII (wxAccentTable); with singleOnly only replacements of one
+    // by ASCII (tvAccentTable); with singleOnly only replacements of one
     // letter are made, so ligatures stay.
     static wxString RemoveAccents(const wxString& text, bool singleOnly = false);
     // Fills sm_accentNormalizerHashMap; RemoveAccents calls it on first use.

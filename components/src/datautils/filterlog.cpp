@@ -1,4 +1,4 @@
-#include "filterlog.h"
+#include "datautils/filterlog.h"
 
 wxFilterLog::wxFilterLog(const wxArrayString& patterns)
     : m_previous(wxLog::GetActiveTarget()), m_patterns(patterns)

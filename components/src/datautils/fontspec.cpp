@@ -1,4 +1,4 @@
-#include "fontspec.h"
+#include "datautils/fontspec.h"
 
 #include <cmath>
 #include <vector>

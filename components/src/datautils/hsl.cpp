@@ -1,4 +1,4 @@
-#include "hsl.h"
+#include "datautils/hsl.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "resourceio.h"
+#include "datautils/resourceio.h"
 
 #include <cstring>
 #include <memory>

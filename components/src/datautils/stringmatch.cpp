@@ -1,8 +1,8 @@
-#include "stringmatch.h"
+#include "datautils/stringmatch.h"
 
 #include <wx/tokenzr.h>
 
-#include "datautils.h"
+#include "datautils/datautils.h"
 
 wxIMPLEMENT_DYNAMIC_CLASS(wxStringMatch, wxObject);
 
@@ -11,7 +11,7 @@ wxStringMatch::wxStringMatch(const wxString& list, const wxString& separator, bo
     Init();
     m_separator = separator;
     if (trim)
-        m_flags |= wxSTRING_MATCH_TRIM;
+        m_flags |= tvSTRING_MATCH_TRIM;
     Compile(list, trim);
 }
 
@@ -20,14 +20,14 @@ wxStringMatch::wxStringMatch(const wxString& list, long flags, const wxString& s
     Init();
     m_separator = separator;
     m_flags = flags;
-    Compile(list, (flags & wxSTRING_MATCH_TRIM) != 0);
+    Compile(list, (flags & tvSTRING_MATCH_TRIM) != 0);
 }
 
 void wxStringMatch::Compile(const wxString& list, bool trim)
 {
     Clear();
     wxString rest = list;
-    if ((m_flags & wxSTRING_MATCH_NEGATE) && rest.StartsWith(wxS("!"), &rest))
+    if ((m_flags & tvSTRING_MATCH_NEGATE) && rest.StartsWith(wxS("!"), &rest))
         m_negated = true;
 
     wxStringTokenizer tokens(rest, m_separator);

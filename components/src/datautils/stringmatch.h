@@ -7,7 +7,7 @@
 
 // A list of wildcard patterns held as one text, such as "*.tmp|*~|#*#".
 // A text matches the list when it matches any pattern by
-// DataUtilities::MatchesWild. With wxSTRING_MATCH_NEGATE a list written with
+// DataUtilities::MatchesWild. With tvSTRING_MATCH_NEGATE a list written with
 // a leading "!" matches exactly the texts that none of its patterns match.
 class wxStringMatch : public wxObject
 {
@@ -15,9 +15,9 @@ public:
     enum
     {
         // Trim whitespace from both ends of each pattern.
-        wxSTRING_MATCH_TRIM = 1,
+        tvSTRING_MATCH_TRIM = 1,
         // A leading "!" negates the whole list.
-        wxSTRING_MATCH_NEGATE = 2
+        tvSTRING_MATCH_NEGATE = 2
     };
 
     wxStringMatch() { Init(); }

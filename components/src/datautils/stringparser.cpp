@@ -1,4 +1,4 @@
-#include "stringparser.h"
+#include "datautils/stringparser.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "stringsorter.h"
+#include "datautils/stringsorter.h"
 
 #include <algorithm>
 #include <utility>

@@ -1,4 +1,4 @@
-#include "browseimage.h"
+#include "filebrowser/browseimage.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -10,11 +10,11 @@
 #include <wx/quantize.h>
 #include <wx/settings.h>
 
-#include "browser.h"
-#include "effects.h"
-#include "imageload.h"
-#include "imagetype.h"
-#include "previewwindow.h"
+#include "filebrowser/browser.h"
+#include "uiutils/effects.h"
+#include "engine/imageload.h"
+#include "engine/imagetype.h"
+#include "filebrowser/previewwindow.h"
 
 #include "missimg.xpm"
 
@@ -57,7 +57,7 @@ int DivideRoundingUp(std::uint64_t value, int divisor)
 // Sets a JPEG about to be loaded for a preview drawn in area to decode at
 // the strongest reduction the decoder offers (1/2, 1/4 or 1/8) that still
 // covers the size it will be drawn at, which saves much of the decoding time.
-void ReduceJpegDecode(const wxImageHeaderSize& declared, const wxSize& area, wxImage& image)
+void ReduceJpegDecode(const tvImageHeaderSize& declared, const wxSize& area, wxImage& image)
 {
     const wxSize full(static_cast<int>(declared.width), static_cast<int>(declared.height));
     const wxSize target = FitSize(full, area);
@@ -80,11 +80,11 @@ void ReduceJpegDecode(const wxImageHeaderSize& declared, const wxSize& area, wxI
 bool LoadPreviewImage(const wxString& file, int type, const wxSize& area, wxImage& image, wxSize& originalSize)
 {
     wxImage loaded;
-    const auto prepare = [type, &area](const wxImageHeaderSize& declared, wxImage& options) {
+    const auto prepare = [type, &area](const tvImageHeaderSize& declared, wxImage& options) {
         if (type == wxBITMAP_TYPE_JPEG)
             ReduceJpegDecode(declared, area, options);
     };
-    if (!wxLoadImageGuarded(file, type, loaded, prepare))
+    if (!tvLoadImageGuarded(file, type, loaded, prepare))
         return false;
 
     const int originalWidth = loaded.GetOptionInt(wxIMAGE_OPTION_ORIGINAL_WIDTH);

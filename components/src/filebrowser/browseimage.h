@@ -4,8 +4,8 @@
 #include <wx/image.h>
 #include <wx/palette.h>
 
-#include "browsercache.h"
-#include "browserplugin.h"
+#include "filebrowser/browsercache.h"
+#include "filebrowser/browserplugin.h"
 
 // A cached image preview: the image as drawn (scaled to fit, quantised on
 // 8-bit displays) and the size of the image as loaded.

@@ -1,14 +1,14 @@
-#include "browser.h"
+#include "filebrowser/browser.h"
 
 #include <wx/dirctrl.h>
 #include <wx/intl.h>
 #include <wx/treectrl.h>
 
-#include "browsercache.h"
-#include "browserfactory.h"
-#include "browserplugin.h"
-#include "hidpi.h"
-#include "previewwindow.h"
+#include "filebrowser/browsercache.h"
+#include "filebrowser/browserfactory.h"
+#include "filebrowser/browserplugin.h"
+#include "uiutils/hidpi.h"
+#include "filebrowser/previewwindow.h"
 
 wxDEFINE_EVENT(wxEVT_COMMAND_FILE_BROWSER_SELECTION_CHANGED, wxFileBrowserEvent);
 

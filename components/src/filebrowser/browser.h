@@ -7,7 +7,7 @@
 #include <wx/event.h>
 #include <wx/splitter.h>
 
-#include "propertytable.h"
+#include "filebrowser/propertytable.h"
 
 class wxFileBrowserCacheBase;
 class wxFileBrowserCacheItem;
@@ -62,10 +62,10 @@ private:
 
 wxDECLARE_EVENT(wxEVT_COMMAND_FILE_BROWSER_SELECTION_CHANGED, wxFileBrowserEvent);
 
-typedef void (wxEvtHandler::*wxFileBrowserEventFunction)(wxFileBrowserEvent&);
-#define wxFileBrowserEventHandler(func) wxEVENT_HANDLER_CAST(wxFileBrowserEventFunction, func)
+typedef void (wxEvtHandler::*tvFileBrowserEventFunction)(wxFileBrowserEvent&);
+#define tvFileBrowserEventHandler(func) wxEVENT_HANDLER_CAST(tvFileBrowserEventFunction, func)
 #define EVT_FILE_BROWSER_SELECTION_CHANGED(id, fn) \
-    wx__DECLARE_EVT1(wxEVT_COMMAND_FILE_BROWSER_SELECTION_CHANGED, id, wxFileBrowserEventHandler(fn))
+    wx__DECLARE_EVT1(wxEVT_COMMAND_FILE_BROWSER_SELECTION_CHANGED, id, tvFileBrowserEventHandler(fn))
 
 // A directory tree on the left and a preview of the selected file, with its
 // name beneath, on the right. Knows nothing of the program using it: plug-ins

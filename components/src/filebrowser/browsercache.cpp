@@ -1,4 +1,4 @@
-#include "browsercache.h"
+#include "filebrowser/browsercache.h"
 
 #include <wx/filefn.h>
 

@@ -1,4 +1,4 @@
-#include "browserdialog.h"
+#include "filebrowser/browserdialog.h"
 
 #include <wx/button.h>
 #include <wx/intl.h>
@@ -7,8 +7,8 @@
 #include <wx/statline.h>
 #include <wx/stattext.h>
 
-#include "browserplugin.h"
-#include "hidpi.h"
+#include "filebrowser/browserplugin.h"
+#include "uiutils/hidpi.h"
 
 wxIMPLEMENT_CLASS(wxFileBrowserDialog, wxDialog);
 

@@ -3,7 +3,7 @@
 
 #include <wx/dialog.h>
 
-#include "browser.h"
+#include "filebrowser/browser.h"
 
 class WXDLLIMPEXP_FWD_CORE wxBoxSizer;
 

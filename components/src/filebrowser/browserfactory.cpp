@@ -1,9 +1,9 @@
-#include "browserfactory.h"
+#include "filebrowser/browserfactory.h"
 
 #include <wx/settings.h>
 
-#include "browser.h"
-#include "previewwindow.h"
+#include "filebrowser/browser.h"
+#include "filebrowser/previewwindow.h"
 
 wxIMPLEMENT_DYNAMIC_CLASS(wxFileBrowserWindowFactory, wxObject);
 

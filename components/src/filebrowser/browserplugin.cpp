@@ -1,4 +1,4 @@
-#include "browserplugin.h"
+#include "filebrowser/browserplugin.h"
 
 #include <algorithm>
 
@@ -8,7 +8,7 @@
 wxIMPLEMENT_ABSTRACT_CLASS(wxFileBrowserPlugin, wxObject);
 wxIMPLEMENT_DYNAMIC_CLASS(wxFileBrowserPluginDefault, wxFileBrowserPlugin);
 
-void wxFileBrowserDrawCentredText(wxDC& dc, const wxString& text, const wxRect& rect)
+void tvDrawCentredText(wxDC& dc, const wxString& text, const wxRect& rect)
 {
     if (text.empty())
         return;
@@ -27,7 +27,7 @@ void wxFileBrowserDrawCentredText(wxDC& dc, const wxString& text, const wxRect& 
 
 bool wxFileBrowserPlugin::DrawFilename(wxFileBrowserWindow*, const wxString& filename, wxDC& dc, const wxRect& rect)
 {
-    wxFileBrowserDrawCentredText(dc, filename, rect);
+    tvDrawCentredText(dc, filename, rect);
     return true;
 }
 

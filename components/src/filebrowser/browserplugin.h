@@ -59,6 +59,6 @@ public:
 
 // Draws text centred in rect, clipped to it, in the system GUI font and
 // window-text colour; nothing for an empty text.
-void wxFileBrowserDrawCentredText(wxDC& dc, const wxString& text, const wxRect& rect);
+void tvDrawCentredText(wxDC& dc, const wxString& text, const wxRect& rect);
 
 #endif

@@ -1,4 +1,4 @@
-#include "previewwindow.h"
+#include "filebrowser/previewwindow.h"
 
 #include <algorithm>
 
@@ -7,9 +7,9 @@
 #include <wx/settings.h>
 #include <wx/utils.h>
 
-#include "browser.h"
-#include "browserplugin.h"
-#include "hidpi.h"
+#include "filebrowser/browser.h"
+#include "filebrowser/browserplugin.h"
+#include "uiutils/hidpi.h"
 
 wxIMPLEMENT_DYNAMIC_CLASS(wxFileBrowserPreviewWindow, wxScrolledWindow);
 
@@ -137,7 +137,7 @@ void wxFileBrowserPreviewWindow::DrawFilename(wxDC& dc, const wxString& filename
         if (plugin->DrawFilename(browser, filename, dc, rect))
             return;
 
-    wxFileBrowserDrawCentredText(dc, filename, rect);
+    tvDrawCentredText(dc, filename, rect);
 }
 
 void wxFileBrowserPreviewWindow::OnPaint(wxPaintEvent&)

@@ -1,4 +1,4 @@
-#include "propertytable.h"
+#include "filebrowser/propertytable.h"
 
 wxVariant* wxBrowserPropertyTable::FindProperty(const wxString& name) const
 {

@@ -1,10 +1,8 @@
-#include "fileutils.h"
-
-#include <cstring>
-#include <memory>
-#include <string>
+#include "fileutils/fileutils.h"
 
 #include <wx/strconv.h>
+
+#include "engine/cdata.h"
 
 bool FileUtilities::SplitPath(const wxString& path, wxString* folder, wxString* name,
                               wxString* extension, wxPathFormat format)
@@ -39,89 +37,6 @@ int myfgetc(FILE* file, bool eofAsZero)
     return c;
 }
 
-namespace {
-
-// Input bytes per read; their text goes to a buffer of about 1 MB.
-constexpr std::size_t kBlockBytes = 160 * 1024;
-constexpr int kEntriesPerLine = 12;
-constexpr std::size_t kEntryChars = 6; // "0x%.2x, "
-// Each entry is copied 8 bytes wide (a single store) and overlapped by the
-// next, so the buffer keeps a little room beyond the longest text.
-constexpr std::size_t kTextBytes = kBlockBytes * kEntryChars + kBlockBytes / kEntriesPerLine + 16;
-
-struct EntryTable
-{
-    char text[256][8];
-
-    EntryTable()
-    {
-        for (int byte = 0; byte < 256; ++byte)
-            std::snprintf(text[byte], sizeof text[byte], "0x%.2x, ", byte);
-    }
-};
-
-const EntryTable& Entries()
-{
-    static const EntryTable table;
-    return table;
-}
-
-bool IsAsciiLetterOrDigit(char c)
-{
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
-}
-
-std::string ArrayName(const char* path)
-{
-    const char* start = std::strrchr(path, '/');
-    if (!start)
-        start = std::strrchr(path, '\\');
-    std::string name(start ? start + 1 : path);
-    for (char& c : name)
-        if (!IsAsciiLetterOrDigit(c))
-            c = '_';
-    return name;
-}
-
-// Appends the entries for count bytes at text and returns the new end.
-// onLine counts the entries already on the current line, across calls: a
-// line break goes before an entry only when a line is full, so the last
-// line ends with ", " and no break.
-char* FormatBytes(const unsigned char* bytes, std::size_t count, int& onLine, char* text)
-{
-    const auto& entries = Entries().text;
-    std::size_t i = 0;
-    while (i < count)
-    {
-        if (onLine == kEntriesPerLine)
-        {
-            *text++ = '\n';
-            onLine = 0;
-        }
-        if (onLine == 0 && count - i >= kEntriesPerLine)
-        {
-            for (int k = 0; k < kEntriesPerLine; ++k)
-                std::memcpy(text + k * kEntryChars, entries[bytes[i + k]], 8);
-            text += kEntriesPerLine * kEntryChars;
-            i += kEntriesPerLine;
-            onLine = kEntriesPerLine;
-            continue;
-        }
-        std::memcpy(text, entries[bytes[i]], 8);
-        text += kEntryChars;
-        ++i;
-        ++onLine;
-    }
-    return text;
-}
-
-bool WriteAll(FILE* file, const char* data, std::size_t size)
-{
-    return std::fwrite(data, 1, size, file) == size;
-}
-
-} // namespace
-
 bool FileUtilities::ConvertFileToCData(const wxString& inputFilename, const wxString& outputFilename,
                                        bool makeConst, bool eofAsZero)
 {
@@ -140,33 +55,7 @@ bool FileUtilities::ConvertFileToCData(const wxString& inputFilename, const wxSt
         return false;
     }
 
-    const std::string head = std::string("static ") + (makeConst ? "const " : "") + "unsigned char " +
-                             ArrayName(inputPath.data()) + "[] = {\n";
-    bool ok = WriteAll(output, head.data(), head.size());
-
-    const std::unique_ptr<unsigned char[]> block(new unsigned char[kBlockBytes]);
-    const std::unique_ptr<char[]> text(new char[kTextBytes]);
-    int onLine = 0;
-    while (ok)
-    {
-        const std::size_t count = std::fread(block.get(), 1, kBlockBytes, input);
-        if (count == 0)
-            break;
-        const char* end = FormatBytes(block.get(), count, onLine, text.get());
-        ok = WriteAll(output, text.get(), end - text.get());
-    }
-    ok = ok && !std::ferror(input);
-
-    if (ok && eofAsZero)
-    {
-        const unsigned char zero = 0;
-        const char* end = FormatBytes(&zero, 1, onLine, text.get());
-        ok = WriteAll(output, text.get(), end - text.get());
-    }
-
-    static const char tail[] = "\n};\n";
-    ok = ok && WriteAll(output, tail, sizeof tail - 1);
-
+    bool ok = tvWriteCData(input, output, tvCDataArrayName(inputPath.data()), makeConst, eofAsZero);
     std::fclose(input);
     // Buffered text reaches the file only here, so this can fail too.
     if (std::fclose(output) != 0)

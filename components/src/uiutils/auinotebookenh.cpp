@@ -1,4 +1,4 @@
-#include "auinotebookenh.h"
+#include "uiutils/auinotebookenh.h"
 
 #include <set>
 

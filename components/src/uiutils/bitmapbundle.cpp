@@ -1,4 +1,4 @@
-#include "bitmapbundle.h"
+#include "uiutils/bitmapbundle.h"
 
 #include <algorithm>
 
@@ -8,7 +8,7 @@
 #include <wx/log.h>
 #include <wx/mstream.h>
 
-#include "hidpi.h"
+#include "uiutils/hidpi.h"
 
 namespace tavolux {
 

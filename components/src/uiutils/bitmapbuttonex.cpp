@@ -1,8 +1,8 @@
-#include "bitmapbuttonex.h"
+#include "uiutils/bitmapbuttonex.h"
 
 #include <wx/font.h>
 
-#include "uiutils.h"
+#include "uiutils/uiutils.h"
 
 wxBitmapButtonEx::wxBitmapButtonEx(wxWindow* parent, wxWindowID id, const wxBitmapBundle& bitmap,
                                    const wxPoint& pos, const wxSize& size, long style,

@@ -1,4 +1,4 @@
-#include "colourtable.h"
+#include "uiutils/colourtable.h"
 
 namespace {
 

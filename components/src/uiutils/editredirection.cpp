@@ -1,4 +1,4 @@
-#include "editredirection.h"
+#include "uiutils/editredirection.h"
 
 #include <wx/defs.h>
 #include <wx/window.h>

@@ -1,4 +1,4 @@
-#include "effects.h"
+#include "uiutils/effects.h"
 
 #include <cstdlib>
 

@@ -1,4 +1,4 @@
-#include "helpmapping.h"
+#include "uiutils/helpmapping.h"
 
 #include <climits>
 #include <utility>
@@ -7,7 +7,7 @@
 #include <wx/arrstr.h>
 #include <wx/tokenzr.h>
 
-#include "appresources.h"
+#include "datautils/appresources.h"
 
 namespace {
 

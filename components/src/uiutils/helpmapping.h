@@ -4,7 +4,7 @@
 #include <wx/hashmap.h>
 #include <wx/string.h>
 
-WX_DECLARE_HASH_MAP(long, long, wxIntegerHash, wxIntegerEqual, wxHelpTopicMappingLongToLongHashMap);
+WX_DECLARE_HASH_MAP(long, long, wxIntegerHash, wxIntegerEqual, tvHelpTopicIdMap);
 WX_DECLARE_STRING_HASH_MAP(long, wxHelpTopicMappingStringToLongHashMap);
 WX_DECLARE_STRING_HASH_MAP(wxString, wxGeneralPurposeStringHashMap);
 
@@ -42,7 +42,7 @@ public:
     void Clear();
 
 private:
-    wxHelpTopicMappingLongToLongHashMap m_primaryToSecondary;
+    tvHelpTopicIdMap m_primaryToSecondary;
     wxHelpTopicMappingStringToLongHashMap m_nameToId;
     wxGeneralPurposeStringHashMap m_idToBook;
 };

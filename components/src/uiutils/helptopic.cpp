@@ -1,10 +1,10 @@
-#include "helptopic.h"
+#include "uiutils/helptopic.h"
 
 #include <wx/colour.h>
 #include <wx/gdicmn.h>
 #include <wx/intl.h>
 
-#include "datautils.h"
+#include "datautils/datautils.h"
 
 void wxHelpTopic::HelpLink(const wxString& name, const wxString& label)
 {
@@ -30,7 +30,7 @@ wxString wxHelpTopic::GetHtml() const
     {
         wxString title = m_title;
         DataUtilities::ConvertTextToHTML(title);
-        if (m_flags & wxHELP_TOPIC_CLOSE_LINK)
+        if (m_flags & tvHELP_TOPIC_CLOSE_LINK)
             html << wxS("<table width=\"100%\" cellpadding=\"0\" cellspacing=\"0\" border=\"0\"><tr><td><b>")
                  << title << wxS("</b></td><td align=\"right\"><b><a href=\"cancel\">X</a></b></td></tr></table>");
         else

@@ -12,7 +12,7 @@ public:
     enum
     {
         // A right-aligned "X" beside the title links to "cancel".
-        wxHELP_TOPIC_CLOSE_LINK = 1
+        tvHELP_TOPIC_CLOSE_LINK = 1
     };
 
     explicit wxHelpTopic(const wxString& title = wxString(), int flags = 0)

@@ -1,4 +1,4 @@
-#include "hidpi.h"
+#include "uiutils/hidpi.h"
 
 #include <wx/app.h>
 #include <wx/display.h>

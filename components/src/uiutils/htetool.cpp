@@ -9,7 +9,7 @@
 #include <wx/init.h>
 #include <wx/string.h>
 
-#include "htmlfilterencrypted.h"
+#include "uiutils/htmlfilterencrypted.h"
 
 int main(int argc, char** argv)
 {

@@ -1,4 +1,4 @@
-#include "htmlfilterencrypted.h"
+#include "uiutils/htmlfilterencrypted.h"
 
 #include <wx/ffile.h>
 #include <wx/filesys.h>
@@ -8,7 +8,7 @@
 #include <wx/stream.h>
 #include <wx/translation.h>
 
-#include "safefile.h"
+#include "engine/safefile.h"
 
 namespace {
 
@@ -99,7 +99,7 @@ bool ReadWholeFile(const wxString& path, size_t limit, std::string& bytes)
 
 bool WriteWholeFile(const wxString& path, const std::string& bytes)
 {
-    wxSafeFileWriter writer(path);
+    tvSafeFileWriter writer(path);
     return writer.IsOk() && writer.File().Write(bytes.data(), bytes.size()) == bytes.size() && writer.Commit();
 }
 

@@ -1,4 +1,4 @@
-#include "listctrlutils.h"
+#include "uiutils/listctrlutils.h"
 
 #include <algorithm>
 

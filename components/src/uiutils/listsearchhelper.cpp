@@ -1,4 +1,4 @@
-#include "listsearchhelper.h"
+#include "uiutils/listsearchhelper.h"
 
 wxListSearchHelper::wxListSearchHelper(wxSearchCtrl* searchCtrl, wxWindow* listWindow) : m_listWindow(listWindow)
 {

@@ -1,4 +1,4 @@
-#include "metafileutils.h"
+#include "uiutils/metafileutils.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -10,9 +10,9 @@
 #include <wx/log.h>
 #include <wx/translation.h>
 
-#include "fileutils.h"
-#include "safefile.h"
-#include "uiutils.h"
+#include "fileutils/fileutils.h"
+#include "engine/safefile.h"
+#include "uiutils/uiutils.h"
 
 namespace {
 
@@ -65,7 +65,7 @@ bool wxMetaFileUtils::CopyPlaceableToMetafile(const wxString& file, wxRect& rect
         return false;
 
     const wxString destination = file + wxS(".mf");
-    wxSafeFileWriter writer(destination);
+    tvSafeFileWriter writer(destination);
     if (!writer.IsOk())
         return false;
     std::vector<char> buffer(64 * 1024);

@@ -1,10 +1,10 @@
-#include "modalmenu.h"
+#include "uiutils/modalmenu.h"
 
 #include <wx/menu.h>
 #include <wx/weakref.h>
 #include <wx/window.h>
 
-#include "uiutils.h"
+#include "uiutils/uiutils.h"
 
 wxModalMenu::wxModalMenu(wxWindow* window, wxMenu* menu)
 {

@@ -1,4 +1,4 @@
-#include "optionaldialogsettings.h"
+#include "uiutils/optionaldialogsettings.h"
 
 #include <wx/config.h>
 

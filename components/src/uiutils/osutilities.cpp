@@ -1,4 +1,4 @@
-#include "osutilities.h"
+#include "uiutils/osutilities.h"
 
 #include <wx/utils.h>
 

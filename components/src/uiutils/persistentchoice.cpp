@@ -1,4 +1,4 @@
-#include "persistentchoice.h"
+#include "uiutils/persistentchoice.h"
 
 #include <wx/translation.h>
 

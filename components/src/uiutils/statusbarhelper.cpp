@@ -1,4 +1,4 @@
-#include "statusbarhelper.h"
+#include "uiutils/statusbarhelper.h"
 
 #include <climits>
 #include <cmath>

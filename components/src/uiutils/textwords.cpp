@@ -1,4 +1,4 @@
-#include "textwords.h"
+#include "uiutils/textwords.h"
 
 #include <string>
 

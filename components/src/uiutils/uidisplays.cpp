@@ -4,7 +4,7 @@
 
 #include <wx/display.h>
 
-#include "uiutils.h"
+#include "uiutils/uiutils.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 
 #include <wx/dc.h>
 
-#include "textwords.h"
-#include "uiutils.h"
+#include "uiutils/textwords.h"
+#include "uiutils/uiutils.h"
 
 namespace {
 

@@ -16,8 +16,8 @@
 #include <wx/txtstrm.h>
 #include <wx/utils.h>
 
-#include "fileutils.h"
-#include "uiutils.h"
+#include "fileutils/fileutils.h"
+#include "uiutils/uiutils.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <wx/utils.h>
 #include <wx/window.h>
 
-#include "uiutils.h"
+#include "uiutils/uiutils.h"
 
 wxString UIUtilities::MakeAccelerator(const wxString& label, const wxString& accelerator)
 {

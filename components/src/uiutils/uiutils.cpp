@@ -1,4 +1,4 @@
-#include "uiutils.h"
+#include "uiutils/uiutils.h"
 
 #include <wx/clipbrd.h>
 #include <wx/colordlg.h>

@@ -5,7 +5,7 @@
 #include <wx/toplevel.h>
 #include <wx/window.h>
 
-#include "uiutils.h"
+#include "uiutils/uiutils.h"
 
 wxWindow* UIUtilities::ChildWindowFromPoint(wxWindow* window, const wxPoint& screenPoint, bool includeHidden,
                                             int depth)

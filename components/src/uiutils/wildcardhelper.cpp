@@ -1,4 +1,4 @@
-#include "wildcardhelper.h"
+#include "uiutils/wildcardhelper.h"
 
 #include <wx/filefn.h>
 #include <wx/tokenzr.h>

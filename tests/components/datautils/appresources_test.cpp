@@ -7,10 +7,10 @@
 #include <gtest/gtest.h>
 
 
-#include "appresources.h"
-#include "hidpi.h"
-#include "resourcetesting.h"
-#include "testenv.h"
+#include "datautils/appresources.h"
+#include "uiutils/hidpi.h"
+#include "support/resourcetesting.h"
+#include "support/testenv.h"
 
 namespace {
 

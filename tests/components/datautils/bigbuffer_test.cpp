@@ -7,7 +7,7 @@
 
 #include <wx/mstream.h>
 
-#include "bigbuffer.h"
+#include "datautils/bigbuffer.h"
 
 namespace {
 

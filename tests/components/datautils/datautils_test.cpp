@@ -13,9 +13,9 @@
 #include <wx/regex.h>
 #include <wx/settings.h>
 
-#include "accenttable.h"
-#include "datautils.h"
-#include "testenv.h"
+#include "datautils/accenttable.h"
+#include "datautils/datautils.h"
+#include "support/testenv.h"
 
 namespace {
 
@@ -90,9 +90,9 @@ bool InLatinBlock(char32_t c)
 
 TEST(AccentTable, HoldsExactly930DistinctSortedEntries)
 {
-    ASSERT_EQ(std::size(wxAccentTable), 930u);
-    for (size_t i = 1; i < std::size(wxAccentTable); ++i)
-        EXPECT_LT(wxAccentTable[i - 1].codePoint, wxAccentTable[i].codePoint) << i;
+    ASSERT_EQ(std::size(tvAccentTable), 930u);
+    for (size_t i = 1; i < std::size(tvAccentTable); ++i)
+        EXPECT_LT(tvAccentTable[i - 1].codePoint, tvAccentTable[i].codePoint) << i;
 
     DataUtilities::InitializeRemoveAccents();
     EXPECT_EQ(DataUtilities::sm_accentNormalizerHashMap.size(), 930u);
@@ -103,7 +103,7 @@ TEST(AccentTable, HoldsExactly930DistinctSortedEntries)
 TEST(AccentTable, KeysAreLatinLettersAndValuesOnlyTheAllowedReplacements)
 {
     std::set<std::string> used;
-    for (const wxAccentTableEntry& entry : wxAccentTable)
+    for (const tvAccentTableEntry& entry : tvAccentTable)
     {
         EXPECT_TRUE(InLatinBlock(entry.codePoint)) << std::hex << static_cast<unsigned>(entry.codePoint);
         EXPECT_EQ(AllowedReplacements().count(entry.replacement), 1u)

@@ -6,9 +6,9 @@
 
 #include <gtest/gtest.h>
 
-#include "filterlog.h"
-#include "resourcetesting.h"
-#include "testenv.h"
+#include "datautils/filterlog.h"
+#include "support/resourcetesting.h"
+#include "support/testenv.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include <wx/font.h>
 #include <wx/settings.h>
 
-#include "fontspec.h"
-#include "testenv.h"
+#include "datautils/fontspec.h"
+#include "support/testenv.h"
 
 namespace {
 

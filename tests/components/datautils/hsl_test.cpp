@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "hsl.h"
+#include "datautils/hsl.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include <wx/app.h>
 
-#include "testmain.h"
+#include "support/testmain.h"
 
 wxIMPLEMENT_APP_NO_MAIN(wxApp);
 

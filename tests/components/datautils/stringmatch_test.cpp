@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include "stringmatch.h"
-#include "testenv.h"
+#include "datautils/stringmatch.h"
+#include "support/testenv.h"
 
 namespace {
 
@@ -17,7 +17,7 @@ std::vector<wxString> Vec(const wxArrayString& array)
 
 TEST(StringMatch, NegatedListRejectsOnlyTheListedKinds)
 {
-    const wxStringMatch notScratch(wxS("!*.tmp|*.bak|*~|#*#"), wxStringMatch::wxSTRING_MATCH_NEGATE);
+    const wxStringMatch notScratch(wxS("!*.tmp|*.bak|*~|#*#"), wxStringMatch::tvSTRING_MATCH_NEGATE);
     ASSERT_TRUE(notScratch.IsNegated());
     EXPECT_EQ(Vec(notScratch.GetPatterns()), (std::vector<wxString>{"*.tmp", "*.bak", "*~", "#*#"}));
 
@@ -90,7 +90,7 @@ TEST(StringMatch, ListsFlagsAndSeparators)
 TEST(StringMatch, SeparatorAndTrimConstructorSetsTheTrimFlag)
 {
     const wxStringMatch trimmed(wxS(" *.a , *.b "), wxS(","), true);
-    EXPECT_EQ(trimmed.GetFlags(), wxStringMatch::wxSTRING_MATCH_TRIM);
+    EXPECT_EQ(trimmed.GetFlags(), wxStringMatch::tvSTRING_MATCH_TRIM);
     EXPECT_EQ(Vec(trimmed.GetPatterns()), (std::vector<wxString>{"*.a", "*.b"}));
     EXPECT_TRUE(trimmed.Matches(wxS("x.b")));
 
@@ -103,7 +103,7 @@ TEST(StringMatch, SeparatorAndTrimConstructorSetsTheTrimFlag)
 
 TEST(StringMatch, CompileReplacesClearInitAndCopy)
 {
-    wxStringMatch match(wxS("!*.a|*.b"), wxStringMatch::wxSTRING_MATCH_NEGATE, wxS("|"));
+    wxStringMatch match(wxS("!*.a|*.b"), wxStringMatch::tvSTRING_MATCH_NEGATE, wxS("|"));
     ASSERT_TRUE(match.IsNegated());
 
     match.Compile(wxS("*.c"));
@@ -130,7 +130,7 @@ TEST(StringMatch, CompileReplacesClearInitAndCopy)
     EXPECT_TRUE(match.GetPatterns().empty());
     EXPECT_FALSE(match.IsNegated());
     EXPECT_FALSE(match.Matches(wxS("x.d")));
-    EXPECT_EQ(match.GetFlags(), wxStringMatch::wxSTRING_MATCH_NEGATE);
+    EXPECT_EQ(match.GetFlags(), wxStringMatch::tvSTRING_MATCH_NEGATE);
     EXPECT_FALSE(copy.GetPatterns().empty());
 
     copy.Init();

@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include "stringparser.h"
-#include "testenv.h"
+#include "datautils/stringparser.h"
+#include "support/testenv.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 
 #include <gtest/gtest.h>
 
-#include "stringsorter.h"
-#include "testenv.h"
+#include "datautils/stringsorter.h"
+#include "support/testenv.h"
 
 namespace {
 

@@ -29,14 +29,14 @@
 #include <wx/palette.h>
 #include <wx/settings.h>
 
-#include "browseimage.h"
-#include "browser.h"
-#include "decoderbreakers.h"
-#include "effects.h"
-#include "imagetype.h"
-#include "testenv.h"
+#include "filebrowser/browseimage.h"
+#include "filebrowser/browser.h"
+#include "support/decoderbreakers.h"
+#include "uiutils/effects.h"
+#include "engine/imagetype.h"
+#include "support/testenv.h"
 
-#include "missimg.xpm"
+#include "filebrowser/missimg.xpm"
 
 // Readable colours in failure messages.
 static void PrintTo(const wxColour& colour, std::ostream* out)

@@ -10,10 +10,10 @@
 #include <wx/panel.h>
 #include <wx/treectrl.h>
 
-#include "browserfactory.h"
+#include "filebrowser/browserfactory.h"
 #include "browsertesting.h"
-#include "previewwindow.h"
-#include "testenv.h"
+#include "filebrowser/previewwindow.h"
+#include "support/testenv.h"
 
 namespace {
 

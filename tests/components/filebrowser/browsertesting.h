@@ -13,9 +13,9 @@
 #include <wx/image.h>
 #include <wx/settings.h>
 
-#include "browser.h"
-#include "browsercache.h"
-#include "browserplugin.h"
+#include "filebrowser/browser.h"
+#include "filebrowser/browsercache.h"
+#include "filebrowser/browserplugin.h"
 
 inline void PrintTo(const wxColour& colour, std::ostream* out)
 {

@@ -7,8 +7,8 @@
 #include <wx/filefn.h>
 #include <wx/filename.h>
 
-#include "browsercache.h"
-#include "testenv.h"
+#include "filebrowser/browsercache.h"
+#include "support/testenv.h"
 
 namespace {
 

@@ -12,13 +12,13 @@
 #include <wx/statline.h>
 #include <wx/stattext.h>
 
-#include "browserdialog.h"
-#include "browserfactory.h"
-#include "browseimage.h"
+#include "filebrowser/browserdialog.h"
+#include "filebrowser/browserfactory.h"
+#include "filebrowser/browseimage.h"
 #include "browsertesting.h"
-#include "dialogs.h"
-#include "previewwindow.h"
-#include "testenv.h"
+#include "support/dialogs.h"
+#include "filebrowser/previewwindow.h"
+#include "support/testenv.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <wx/image.h>
 #include <wx/settings.h>
 
-#include "browsercache.h"
-#include "browserplugin.h"
+#include "filebrowser/browsercache.h"
+#include "filebrowser/browserplugin.h"
 
 // Readable colours in failure messages.
 static void PrintTo(const wxColour& colour, std::ostream* out)

@@ -1,7 +1,7 @@
 // Named client properties kept with a browser.
 #include <gtest/gtest.h>
 
-#include "propertytable.h"
+#include "filebrowser/propertytable.h"
 
 namespace {
 

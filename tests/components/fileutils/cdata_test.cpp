@@ -12,8 +12,8 @@
 #include <wx/filename.h>
 #include <wx/string.h>
 
-#include "fileutils.h"
-#include "testenv.h"
+#include "fileutils/fileutils.h"
+#include "support/testenv.h"
 
 namespace {
 

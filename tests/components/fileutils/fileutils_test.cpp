@@ -5,7 +5,7 @@
 #include <wx/filename.h>
 #include <wx/string.h>
 
-#include "fileutils.h"
+#include "fileutils/fileutils.h"
 
 // Readable values in failure messages.
 static void PrintTo(const wxString& text, std::ostream* out)

@@ -1,10 +1,6 @@
-#include <wx/app.h>
-
-#include "testmain.h"
-
-wxIMPLEMENT_APP_NO_MAIN(wxApp);
+#include "support/coremain.h"
 
 int main(int argc, char** argv)
 {
-    return tvRunTests(argc, argv);
+    return tvRunCoreTests(argc, argv);
 }

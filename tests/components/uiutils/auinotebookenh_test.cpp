@@ -3,8 +3,8 @@
 #include <wx/frame.h>
 #include <wx/panel.h>
 
-#include "auinotebookenh.h"
-#include "testenv.h"
+#include "uiutils/auinotebookenh.h"
+#include "support/testenv.h"
 
 namespace {
 

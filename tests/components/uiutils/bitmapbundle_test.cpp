@@ -10,9 +10,9 @@
 #include <wx/log.h>
 #include <wx/mstream.h>
 
-#include "bitmapbundle.h"
-#include "hidpi.h"
-#include "testenv.h"
+#include "uiutils/bitmapbundle.h"
+#include "uiutils/hidpi.h"
+#include "support/testenv.h"
 
 static void PrintTo(const wxSize& size, std::ostream* out)
 {

@@ -7,8 +7,8 @@
 #include <wx/panel.h>
 #include <wx/sysopt.h>
 
-#include "bitmapbuttonex.h"
-#include "testenv.h"
+#include "uiutils/bitmapbuttonex.h"
+#include "support/testenv.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <wx/colour.h>
 #include <wx/gdicmn.h>
 
-#include "colourtable.h"
-#include "testenv.h"
+#include "uiutils/colourtable.h"
+#include "support/testenv.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <wx/frame.h>
 #include <wx/panel.h>
 
-#include "editredirection.h"
-#include "testenv.h"
+#include "uiutils/editredirection.h"
+#include "support/testenv.h"
 
 namespace {
 

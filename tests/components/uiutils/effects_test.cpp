@@ -10,7 +10,7 @@
 #include <wx/image.h>
 #include <wx/settings.h>
 
-#include "effects.h"
+#include "uiutils/effects.h"
 
 // Readable values in failure messages.
 static void PrintTo(const wxColour& colour, std::ostream* out)

@@ -5,10 +5,10 @@
 
 #include <gtest/gtest.h>
 
-#include "helpmapping.h"
-#include "helptopic.h"
-#include "resourcetesting.h"
-#include "testenv.h"
+#include "uiutils/helpmapping.h"
+#include "uiutils/helptopic.h"
+#include "support/resourcetesting.h"
+#include "support/testenv.h"
 
 namespace {
 
@@ -22,7 +22,7 @@ TEST(HelpTopic, PagesAreLaidOutExactly)
     EXPECT_EQ(plain.GetHtml(), kPageStart + wxS("-1>\n<b>Saving &lt;files&gt; &amp; more</b><p>Body <i>x</i>\n") +
                                    kPageEnd);
 
-    wxHelpTopic closable(wxS("T"), wxHelpTopic::wxHELP_TOPIC_CLOSE_LINK);
+    wxHelpTopic closable(wxS("T"), wxHelpTopic::tvHELP_TOPIC_CLOSE_LINK);
     closable.TextSize(0);
     closable.SetBody(wxS("Body"));
     EXPECT_EQ(closable.GetHtml(),

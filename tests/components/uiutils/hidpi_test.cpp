@@ -7,7 +7,7 @@
 #include <wx/bitmap.h>
 #include <wx/frame.h>
 
-#include "hidpi.h"
+#include "uiutils/hidpi.h"
 
 // Readable values in failure messages.
 static void PrintTo(const wxString& text, std::ostream* out)

@@ -14,8 +14,8 @@
 #include <wx/process.h>
 #include <wx/utils.h>
 
-#include "htmlfilterencrypted.h"
-#include "testenv.h"
+#include "uiutils/htmlfilterencrypted.h"
+#include "support/testenv.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <wx/frame.h>
 #include <wx/listctrl.h>
 
-#include "listctrlutils.h"
-#include "testenv.h"
+#include "uiutils/listctrlutils.h"
+#include "support/testenv.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <wx/sizer.h>
 #include <wx/srchctrl.h>
 
-#include "listsearchhelper.h"
-#include "testenv.h"
+#include "uiutils/listsearchhelper.h"
+#include "support/testenv.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <wx/filename.h>
 #include <wx/utils.h>
 
-#include "metafileutils.h"
-#include "testenv.h"
+#include "uiutils/metafileutils.h"
+#include "support/testenv.h"
 
 namespace {
 

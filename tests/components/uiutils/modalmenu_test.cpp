@@ -7,8 +7,8 @@
 #include <wx/timer.h>
 #include <wx/uiaction.h>
 
-#include "modalmenu.h"
-#include "testenv.h"
+#include "uiutils/modalmenu.h"
+#include "support/testenv.h"
 
 namespace {
 

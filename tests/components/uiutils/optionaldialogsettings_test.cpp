@@ -4,8 +4,8 @@
 
 #include <wx/fileconf.h>
 
-#include "optionaldialogsettings.h"
-#include "testenv.h"
+#include "uiutils/optionaldialogsettings.h"
+#include "support/testenv.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 
 #include <wx/translation.h>
 
-#include "persistentchoice.h"
-#include "testenv.h"
-#include "translations.h"
+#include "uiutils/persistentchoice.h"
+#include "support/testenv.h"
+#include "support/translations.h"
 
 namespace {
 

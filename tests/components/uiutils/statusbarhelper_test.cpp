@@ -3,8 +3,8 @@
 #include <wx/frame.h>
 #include <wx/statusbr.h>
 
-#include "statusbarhelper.h"
-#include "testenv.h"
+#include "uiutils/statusbarhelper.h"
+#include "support/testenv.h"
 
 namespace {
 

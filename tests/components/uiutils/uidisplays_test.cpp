@@ -6,7 +6,7 @@
 
 #include <wx/display.h>
 
-#include "uiutils.h"
+#include "uiutils/uiutils.h"
 
 static void PrintTo(const wxRect& rect, std::ostream* out)
 {

@@ -10,8 +10,8 @@
 #include <wx/font.h>
 #include <wx/image.h>
 
-#include "testenv.h"
-#include "uiutils.h"
+#include "support/testenv.h"
+#include "uiutils/uiutils.h"
 
 namespace {
 

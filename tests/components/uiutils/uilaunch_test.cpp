@@ -11,8 +11,8 @@
 #include <wx/uri.h>
 #include <wx/utils.h>
 
-#include "testenv.h"
-#include "uiutils.h"
+#include "support/testenv.h"
+#include "uiutils/uiutils.h"
 
 namespace {
 

@@ -17,9 +17,9 @@
 #include <wx/uiaction.h>
 #include <wx/utils.h>
 
-#include "testenv.h"
-#include "translations.h"
-#include "uiutils.h"
+#include "support/testenv.h"
+#include "support/translations.h"
+#include "uiutils/uiutils.h"
 
 namespace {
 

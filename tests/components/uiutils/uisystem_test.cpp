@@ -10,10 +10,10 @@
 #include <wx/settings.h>
 #include <wx/utils.h>
 
-#include "datautils.h"
-#include "osutilities.h"
-#include "testenv.h"
-#include "uiutils.h"
+#include "datautils/datautils.h"
+#include "uiutils/osutilities.h"
+#include "support/testenv.h"
+#include "uiutils/uiutils.h"
 
 static void PrintTo(const wxColour& colour, std::ostream* out)
 {

@@ -6,7 +6,7 @@
 #include <wx/frame.h>
 #include <wx/sysopt.h>
 
-#include "uiutils.h"
+#include "uiutils/uiutils.h"
 
 namespace {
 

@@ -24,9 +24,9 @@
 #include <wx/testing.h>
 #include <wx/textctrl.h>
 
-#include "dialogs.h"
-#include "testenv.h"
-#include "uiutils.h"
+#include "support/dialogs.h"
+#include "support/testenv.h"
+#include "uiutils/uiutils.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 
 #include <wx/filedlg.h>
 
-#include "testenv.h"
-#include "wildcardhelper.h"
+#include "support/testenv.h"
+#include "uiutils/wildcardhelper.h"
 
 namespace {
 

@@ -138,8 +138,8 @@ def main():
     out.write("// Latin letters with diacritics, ligatures and special letters, each with\n")
     out.write("// its ASCII replacement. Sorted by code point.\n")
     out.write("#ifndef TAVOLUX_ACCENTTABLE_H\n#define TAVOLUX_ACCENTTABLE_H\n\n")
-    out.write("struct wxAccentTableEntry\n{\n    char32_t codePoint;\n    const char* replacement;\n};\n\n")
-    out.write("inline constexpr wxAccentTableEntry wxAccentTable[] = {\n")
+    out.write("struct tvAccentTableEntry\n{\n    char32_t codePoint;\n    const char* replacement;\n};\n\n")
+    out.write("inline constexpr tvAccentTableEntry tvAccentTable[] = {\n")
     for cp in sorted(table):
         entry = "    {0x%04X, \"%s\"}," % (cp, table[cp][0])
         out.write("%-22s // %s\n" % (entry, unicodedata.name(chr(cp))))

@@ -1,0 +1,42 @@
+#include "app/folders.h"
+
+#include <cstdlib>
+
+#include <wx/filefn.h>
+#include <wx/utils.h>
+
+wxString apFindAppPath(const wxString& programPath, const wxString& cwd, const wxString& varName)
+{
+    if (!varName.empty())
+    {
+        const char* value = getenv(varName.mb_str());
+        if (value && *value)
+            return wxString(value, *wxConvCurrent);
+    }
+
+    if (wxIsAbsolutePath(programPath))
+        return wxPathOnly(programPath);
+
+    wxString joined = cwd;
+    if (!joined.EndsWith(wxS("/")))
+        joined += wxS("/");
+    joined += programPath;
+    if (wxFileExists(joined))
+        return wxPathOnly(joined);
+
+    wxPathList searchPath;
+    searchPath.AddEnvList(wxS("PATH"));
+    const wxString found = searchPath.FindAbsoluteValidPath(programPath);
+    return found.empty() ? wxString() : wxPathOnly(found);
+}
+
+wxString wxGetTempDir()
+{
+    for (const wxString name : {wxS("TMP"), wxS("TEMP")})
+    {
+        wxString value;
+        if (wxGetEnv(name, &value) && !value.empty())
+            return value;
+    }
+    return wxS("/tmp");
+}

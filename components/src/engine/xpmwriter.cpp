@@ -1,0 +1,103 @@
+#include "engine/xpmwriter.h"
+
+#include "engine/imageconvert.h"
+
+#include <cstddef>
+
+#include <wx/log.h>
+#include <wx/quantize.h>
+#include <wx/stream.h>
+
+wxIMPLEMENT_CLASS(wxXPMWriter, wxObject);
+
+namespace {
+
+constexpr unsigned long kMaxColours = 256;
+
+// Another image over the same pixels: the file name option can be set on it
+// without copying the pixels or touching the caller's image.
+wxImage SharePixels(const wxImage& image)
+{
+    wxImage view(image.GetWidth(), image.GetHeight(), image.GetData(), true);
+    if (image.HasMask())
+        view.SetMaskColour(image.GetMaskRed(), image.GetMaskGreen(), image.GetMaskBlue());
+    return view;
+}
+
+// The quantizer knows nothing of masks: the transparent pixels get a colour
+// of their own again, one the quantized image does not use.
+void RestoreMask(const wxImage& masked, wxImage& quantized)
+{
+    unsigned char red = 0, green = 0, blue = 0;
+    if (!quantized.FindFirstUnusedColour(&red, &green, &blue))
+        return;
+    const unsigned char maskRed = masked.GetMaskRed(), maskGreen = masked.GetMaskGreen(),
+                        maskBlue = masked.GetMaskBlue();
+    const unsigned char* from = masked.GetData();
+    unsigned char* to = quantized.GetData();
+    const std::size_t pixels = static_cast<std::size_t>(masked.GetWidth()) * masked.GetHeight();
+    for (std::size_t i = 0; i < pixels; ++i, from += 3, to += 3)
+        if (from[0] == maskRed && from[1] == maskGreen && from[2] == maskBlue)
+        {
+            to[0] = red;
+            to[1] = green;
+            to[2] = blue;
+        }
+    quantized.SetMaskColour(red, green, blue);
+}
+
+wxImage Quantize(const wxImage& image)
+{
+    const bool masked = image.HasMask();
+    wxImage quantized;
+    // Without wxQUANTIZE_INCLUDE_WINDOWS_COLOURS: outside Windows it only
+    // shifts the palette up by 20 entries, past the end of its 256.
+    wxQuantize::Quantize(image, quantized, nullptr, static_cast<int>(masked ? kMaxColours - 1 : kMaxColours),
+                         nullptr, wxQUANTIZE_FILL_DESTINATION_IMAGE);
+    if (masked)
+        RestoreMask(image, quantized);
+    return quantized;
+}
+
+// The image the XPM handler gets: never the caller's own object.
+wxImage PrepareForXpm(const wxImage& image)
+{
+    wxImage prepared;
+    if (image.HasAlpha())
+    {
+        // XPM has no partial transparency: mostly transparent pixels become
+        // the transparent colour, the rest opaque.
+        prepared = image.Copy();
+        if (prepared.HasMask())
+            prepared.ConvertAlphaToMask(prepared.GetMaskRed(), prepared.GetMaskGreen(), prepared.GetMaskBlue());
+        else
+            prepared.ConvertAlphaToMask();
+    }
+    else
+    {
+        prepared = SharePixels(image);
+    }
+    // Counting stops as soon as colour 257 turns up.
+    if (prepared.CountColours(kMaxColours) > kMaxColours)
+        return Quantize(prepared);
+    return prepared;
+}
+
+} // namespace
+
+bool wxXPMWriter::WriteImage(const wxImage& image, const wxString& filename)
+{
+    // Through a temporary file, so a failed write keeps an existing file.
+    return tvSaveImage(image, filename, wxBITMAP_TYPE_XPM);
+}
+
+bool wxXPMWriter::WriteImage(const wxImage& image, wxOutputStream& stream, const wxString& filename)
+{
+    if (!image.IsOk())
+        return false;
+    // The caller tells the user; the toolkit's own messages would repeat it.
+    wxLogNull noLog;
+    wxImage prepared = PrepareForXpm(image);
+    prepared.SetOption(wxIMAGE_OPTION_FILENAME, filename);
+    return prepared.SaveFile(stream, wxBITMAP_TYPE_XPM) && stream.IsOk();
+}

@@ -1,0 +1,234 @@
+// The safe file writer: permissions of new and replaced files, failures that
+// leave the old file whole and nothing else behind, and what it refuses.
+#include <csignal>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <wx/filefn.h>
+#include <wx/log.h>
+#include <wx/string.h>
+
+#include "engine/safefile.h"
+#include "support/testenv.h"
+
+namespace {
+
+unsigned Mode(const wxString& path)
+{
+    struct stat status{};
+    return stat(path.fn_str(), &status) == 0 ? status.st_mode & 07777 : 0u;
+}
+
+// Every name in a folder, hidden ones included.
+std::set<std::string> Names(const wxString& folder)
+{
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.utf8_string()))
+        names.insert(entry.path().filename().string());
+    return names;
+}
+
+bool WriteAll(tvSafeFileWriter& file, const std::string& text)
+{
+    return file.File().Write(text.data(), text.size()) == text.size();
+}
+
+class SafeFileWriter : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        dir = MakeTestDir(wxS("safe"));
+        ASSERT_FALSE(dir.empty());
+        destination = dir + wxS("/picture.xpm");
+    }
+
+    wxString dir;
+    wxString destination;
+};
+
+TEST_F(SafeFileWriter, NewFileGetsTheUsualPermissions)
+{
+    const struct
+    {
+        mode_t umask;
+        unsigned mode;
+    } cases[] = {{022, 0644}, {077, 0600}, {002, 0664}, {0, 0666}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.umask);
+        wxRemoveFile(destination);
+        const mode_t previous = umask(c.umask);
+        {
+            tvSafeFileWriter file(destination);
+            ASSERT_TRUE(file.IsOk());
+            ASSERT_TRUE(WriteAll(file, "new"));
+            EXPECT_TRUE(file.Commit());
+        }
+        umask(previous);
+        EXPECT_EQ(ReadTextFile(destination), "new");
+        EXPECT_EQ(Mode(destination), c.mode);
+        EXPECT_EQ(Names(dir), std::set<std::string>{"picture.xpm"});
+    }
+}
+
+TEST_F(SafeFileWriter, ReplacedFileKeepsItsPermissions)
+{
+    const mode_t previous = umask(022);
+    for (const unsigned mode : {0600u, 0640u, 0666u, 0604u})
+    {
+        SCOPED_TRACE(mode);
+        ASSERT_TRUE(WriteTextFile(destination, "old"));
+        ASSERT_EQ(chmod(destination.fn_str(), mode), 0);
+        {
+            tvSafeFileWriter file(destination);
+            ASSERT_TRUE(file.IsOk());
+            ASSERT_TRUE(WriteAll(file, "new content"));
+            EXPECT_TRUE(file.Commit());
+        }
+        EXPECT_EQ(ReadTextFile(destination), "new content");
+        EXPECT_EQ(Mode(destination), mode);
+        EXPECT_EQ(Names(dir), std::set<std::string>{"picture.xpm"});
+    }
+    umask(previous);
+}
+
+// A writer that opens files by name writes to the temporary path.
+TEST_F(SafeFileWriter, NamedWriterFillsTheTemporaryFile)
+{
+    ASSERT_TRUE(WriteTextFile(destination, "old"));
+    tvSafeFileWriter file(destination);
+    ASSERT_TRUE(file.IsOk());
+    ASSERT_TRUE(file.CloseStream());
+    EXPECT_EQ(wxPathOnly(file.GetTempPath()), dir);
+    EXPECT_NE(file.GetTempPath(), destination);
+    ASSERT_TRUE(WriteTextFile(file.GetTempPath(), "by name"));
+
+    EXPECT_TRUE(file.Commit());
+
+    EXPECT_EQ(ReadTextFile(destination), "by name");
+    EXPECT_EQ(Names(dir), std::set<std::string>{"picture.xpm"});
+}
+
+// Writing a file larger than this process may makes the write fail for
+// real: the buffer cannot be written out when the writer closes the file.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &m_previous);
+        // Without this the kernel would end the process.
+        m_handler = std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{bytes, m_previous.rlim_max};
+        m_ok = setrlimit(RLIMIT_FSIZE, &limit) == 0;
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_previous);
+        std::signal(SIGXFSZ, m_handler);
+    }
+    bool IsOk() const { return m_ok; }
+
+private:
+    rlimit m_previous{};
+    void (*m_handler)(int) = nullptr;
+    bool m_ok = false;
+};
+
+TEST_F(SafeFileWriter, FailedWriteLeavesTheOldFileAndNoTemporaryFile)
+{
+    enum class Failure
+    {
+        NotCommitted,   // the caller's writer gave up
+        FlushAtCommit,  // the buffered bytes cannot be written out
+    };
+    for (const Failure failure : {Failure::NotCommitted, Failure::FlushAtCommit})
+    {
+        SCOPED_TRACE(static_cast<int>(failure));
+        ASSERT_TRUE(WriteTextFile(destination, "the old content"));
+        ASSERT_EQ(chmod(destination.fn_str(), 0640), 0);
+        {
+            tvSafeFileWriter file(destination);
+            ASSERT_TRUE(file.IsOk());
+            ASSERT_TRUE(wxFileExists(file.GetTempPath()));
+            if (failure == Failure::NotCommitted)
+            {
+                ASSERT_TRUE(WriteAll(file, "half of it"));
+            }
+            else
+            {
+                FileSizeLimit limit(1000);
+                ASSERT_TRUE(limit.IsOk());
+                // The stream says why it failed; callers tell the user.
+                wxLogNull quiet;
+                // Fits the stream's buffer, so only closing writes it.
+                ASSERT_TRUE(WriteAll(file, std::string(100000, 'x')));
+                EXPECT_FALSE(file.Commit());
+                EXPECT_FALSE(file.IsOk());
+            }
+        }
+        EXPECT_EQ(ReadTextFile(destination), "the old content");
+        EXPECT_EQ(Mode(destination), 0640u);
+        EXPECT_EQ(Names(dir), std::set<std::string>{"picture.xpm"});
+    }
+}
+
+TEST_F(SafeFileWriter, RefusesWhatAnOrdinarySaveCouldNotOverwrite)
+{
+    ASSERT_TRUE(wxMkdir(dir + wxS("/folder.xpm")));
+    ASSERT_TRUE(WriteTextFile(dir + wxS("/plain"), "a file, not a folder"));
+    std::vector<wxString> destinations = {
+        dir + wxS("/folder.xpm"),
+        dir + wxS("/missing/picture.xpm"),
+        dir + wxS("/plain/picture.xpm"),
+        // Not even root may create files here.
+        wxS("/proc/tavolux-test-picture.xpm"),
+    };
+    // Root writes to read-only files regardless.
+    if (geteuid() != 0)
+    {
+        ASSERT_TRUE(WriteTextFile(dir + wxS("/readonly.xpm"), "kept"));
+        ASSERT_EQ(chmod((dir + wxS("/readonly.xpm")).fn_str(), 0444), 0);
+        destinations.push_back(dir + wxS("/readonly.xpm"));
+    }
+    const std::set<std::string> before = Names(dir);
+
+    for (const wxString& path : destinations)
+    {
+        SCOPED_TRACE(path.utf8_string());
+        tvSafeFileWriter file(path);
+        EXPECT_FALSE(file.IsOk());
+        EXPECT_FALSE(file.Commit());
+    }
+    EXPECT_EQ(Names(dir), before);
+    EXPECT_TRUE(Names(dir + wxS("/folder.xpm")).empty());
+}
+
+TEST_F(SafeFileWriter, WritesThroughASymbolicLink)
+{
+    const wxString target = dir + wxS("/target.xpm");
+    ASSERT_TRUE(WriteTextFile(target, "old"));
+    ASSERT_EQ(symlink(target.fn_str(), destination.fn_str()), 0);
+    {
+        tvSafeFileWriter file(destination);
+        ASSERT_TRUE(file.IsOk());
+        ASSERT_TRUE(WriteAll(file, "new"));
+        EXPECT_TRUE(file.Commit());
+    }
+    struct stat status{};
+    ASSERT_EQ(lstat(destination.fn_str(), &status), 0);
+    EXPECT_TRUE(S_ISLNK(status.st_mode));
+    EXPECT_EQ(ReadTextFile(target), "new");
+    EXPECT_EQ(Names(dir), (std::set<std::string>{"picture.xpm", "target.xpm"}));
+}
+
+} // namespace

@@ -1,0 +1,19 @@
+#ifndef TAVOLUX_TESTRUN_H
+#define TAVOLUX_TESTRUN_H
+
+#include <string>
+
+// What every test binary does before its tests run.
+
+// Points HOME and the XDG folders at a fresh temporary folder, so no test
+// reads or writes the user's files. Returns the folder, or an empty string
+// when it could not be made.
+std::string SetUpTestHome();
+
+// A toolkit assertion fails the running test instead of stopping it.
+void FailTestsOnAssert();
+
+// Whether the command line only asks for the list of tests.
+bool ListsTestsOnly(int argc, char** argv);
+
+#endif
