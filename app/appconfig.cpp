@@ -1,10 +1,11 @@
 #include "appconfig.h"
 
 #include <climits>
+#include <cstring>
 
-#include <wx/convauto.h>
 #include <wx/debug.h>
 #include <wx/log.h>
+#include <wx/strconv.h>
 
 #include "tavolux.h"
 
@@ -22,6 +23,33 @@ private:
     wxAssertHandler_t m_previous;
 };
 
+// The file is UTF-8, but the user may have edited it with anything. Bytes
+// that are not UTF-8 are kept as they are (the toolkit maps each to a
+// private-use character and back), so one damaged line cannot make the
+// whole file decode as another encoding. A leading byte-order mark is
+// skipped: it would otherwise spoil the first group's name.
+class ConfigTextConv : public wxMBConvUTF8
+{
+public:
+    ConfigTextConv() : wxMBConvUTF8(MAP_INVALID_UTF8_TO_PUA) {}
+
+    size_t ToWChar(wchar_t* dst, size_t dstLen, const char* src, size_t srcLen = wxNO_LEN) const override
+    {
+        static const char kBom[] = "\xef\xbb\xbf";
+        const size_t bomLength = sizeof(kBom) - 1;
+        const size_t available = srcLen == wxNO_LEN ? std::strlen(src) : srcLen;
+        if (available >= bomLength && std::memcmp(src, kBom, bomLength) == 0)
+        {
+            src += bomLength;
+            if (srcLen != wxNO_LEN)
+                srcLen -= bomLength;
+        }
+        return wxMBConvUTF8::ToWChar(dst, dstLen, src, srcLen);
+    }
+
+    wxMBConv* Clone() const override { return new ConfigTextConv; }
+};
+
 } // namespace
 
 std::unique_ptr<wxFileConfig> tvOpenConfig()
@@ -35,7 +63,7 @@ std::unique_ptr<wxFileConfig> tvOpenConfig()
         config.reset(new wxFileConfig(wxGetApp().GetSettings().GetAppName(),
                                       wxS("Quendrith Software"), wxEmptyString, wxEmptyString,
                                       wxCONFIG_USE_LOCAL_FILE | wxCONFIG_USE_GLOBAL_FILE,
-                                      wxConvAuto()));
+                                      ConfigTextConv()));
     }
     // Values are stored as they are; expanding "$NAME" on reading would
     // change folder names and other text that merely contain a dollar sign.

@@ -1,9 +1,11 @@
 // The application object: start-up, shut-down and the application folder.
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include <wx/fileconf.h>
+#include <wx/filefn.h>
 #include <wx/menu.h>
 #include <wx/toolbar.h>
 #include <wx/utils.h>
@@ -162,6 +164,30 @@ TEST_F(AppStartup, RememberedFolderIsSelectedAtStart)
     wxFileBrowserWindow* browser = MainFrame()->GetImageBrowserWindow()->GetBrowserWindow();
     // The tree picks the folder's first file.
     EXPECT_EQ(browser->GetSelection(), deep + wxS("/picture.png"));
+}
+
+TEST_F(AppStartup, DamagedLinesCostNoOtherValue)
+{
+    const wxString folder = MakeTestDir(wxS("pictures")) + wxString::FromUTF8("/Bilder \xc3\xbcn\xc3\xaf");
+    ASSERT_TRUE(WriteTextFile(folder + wxS("/picture.png"), "not really"));
+    // Latin-1 text from another editor, in a value the program reads and
+    // writes back and on a line it does not know.
+    const std::string userName = "UserName=J\xf6rg\n";
+    const std::string foreign = "[Other Program]\nnote=caf\xe9 \xff\xfe\n";
+    ASSERT_TRUE(WriteTextFile(ConfigFilePath(), "[Misc]\n" + userName + "[Files]\nDocumentDir=" +
+                                                    folder.utf8_string() + "\n" + foreign));
+    ASSERT_TRUE(wxGetApp().OnInit());
+
+    // The browser starts in the folder (on the folder or its first file).
+    const wxString selected = MainFrame()->GetImageBrowserWindow()->GetBrowserWindow()->GetDirSelection();
+    EXPECT_TRUE(selected == folder || wxPathOnly(selected) == folder) << selected;
+
+    RunUntilClosed([] { MainFrame()->Close(); });
+    wxGetApp().OnExit();
+    const std::string written = ReadTextFile(ConfigFilePath());
+    EXPECT_NE(written.find("DocumentDir=" + folder.utf8_string() + "\n"), std::string::npos) << written;
+    EXPECT_NE(written.find(userName), std::string::npos) << written;
+    EXPECT_NE(written.find(foreign), std::string::npos) << written;
 }
 
 struct FrameStateCase

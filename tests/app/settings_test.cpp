@@ -304,6 +304,40 @@ TEST_F(Settings, DamagedFilesStartWithDefaultsAndKeepForeignLines)
     }
 }
 
+TEST_F(Settings, TextIsUtf8ByteForByte)
+{
+    const std::string folder = "/Bilder \xc3\xbcn\xc3\xaf";
+    const std::string latin1 = "UserName=J\xf6rg\n";
+    const std::string stray = "\x80=\xc3\n";
+    struct Case
+    {
+        const char* name;
+        std::string content;
+        // Text that is written back exactly.
+        std::string kept;
+    };
+    const Case cases[] = {
+        {"clean", "[Files]\nDocumentDir=" + folder + "\n", ""},
+        {"byte-order mark", "\xef\xbb\xbf[Files]\nDocumentDir=" + folder + "\n", ""},
+        {"Latin-1 line before", "[Misc]\n" + latin1 + "[Files]\nDocumentDir=" + folder + "\n", latin1},
+        {"Latin-1 line after", "[Files]\nDocumentDir=" + folder + "\n[Misc]\n" + latin1, latin1},
+        {"a line of stray bytes", "[Files]\n" + stray + "DocumentDir=" + folder + "\n", stray},
+    };
+    for (const Case& c : cases)
+    {
+        ASSERT_TRUE(WriteTextFile(ConfigFilePath(), c.content));
+        tvSettings settings;
+        settings.Init();
+        settings.LoadConfig();
+        EXPECT_EQ(settings.m_documentDir.utf8_string(), folder) << c.name;
+
+        settings.SaveConfig();
+        const std::string written = ReadTextFile(ConfigFilePath());
+        EXPECT_NE(written.find("DocumentDir=" + folder + "\n"), std::string::npos) << c.name;
+        EXPECT_NE(written.find(c.kept), std::string::npos) << c.name;
+    }
+}
+
 TEST_F(Settings, WrongTypesKeepTheDefaults)
 {
     ASSERT_TRUE(WriteTextFile(ConfigFilePath(), "[Misc]\nFrameStatus=abc\nRan=twelve\n"
