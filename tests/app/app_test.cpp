@@ -1,11 +1,14 @@
 // The application object: start-up, shut-down and the application folder.
+#include <set>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include <wx/dir.h>
 #include <wx/fileconf.h>
 #include <wx/filefn.h>
+#include <wx/log.h>
 #include <wx/menu.h>
 #include <wx/toolbar.h>
 #include <wx/utils.h>
@@ -188,6 +191,60 @@ TEST_F(AppStartup, DamagedLinesCostNoOtherValue)
     EXPECT_NE(written.find("DocumentDir=" + folder.utf8_string() + "\n"), std::string::npos) << written;
     EXPECT_NE(written.find(userName), std::string::npos) << written;
     EXPECT_NE(written.find(foreign), std::string::npos) << written;
+}
+
+// Counts the error messages logged while it exists: in the program each
+// would reach the user in a message box.
+class ErrorCounter : public wxLog
+{
+public:
+    ErrorCounter() : m_previous(wxLog::SetActiveTarget(this)) {}
+    ~ErrorCounter() override { wxLog::SetActiveTarget(m_previous); }
+
+    std::vector<wxString> errors;
+
+protected:
+    void DoLogRecord(wxLogLevel level, const wxString& message, const wxLogRecordInfo&) override
+    {
+        if (level <= wxLOG_Error)
+            errors.push_back(message);
+    }
+
+private:
+    wxLog* m_previous;
+};
+
+std::set<wxString> FilesIn(const wxString& folder)
+{
+    std::set<wxString> names;
+    wxDir dir(folder);
+    wxString name;
+    for (bool found = dir.GetFirst(&name, wxEmptyString, wxDIR_FILES | wxDIR_HIDDEN); found;
+         found = dir.GetNext(&name))
+        names.insert(name);
+    return names;
+}
+
+TEST_F(AppStartup, FolderInPlaceOfTheSettingsFileIsReportedOnceAndLeftAlone)
+{
+    const wxString folder = ConfigFilePath();
+    ASSERT_TRUE(WriteTextFile(folder + wxS("/inside.txt"), "mine"));
+    const std::set<wxString> homeBefore = FilesIn(TestHome());
+
+    ErrorCounter log;
+    ASSERT_TRUE(wxGetApp().OnInit());
+    RunUntilClosed([] { MainFrame()->Close(); });
+    wxGetApp().OnExit();
+
+    // One message for the whole run, naming the file.
+    EXPECT_EQ(log.errors.size(), 1u);
+    if (!log.errors.empty())
+        EXPECT_NE(log.errors.front().Find(folder), wxNOT_FOUND) << log.errors.front();
+    // No temporary files left in the home folder, and the folder as it was.
+    EXPECT_EQ(FilesIn(TestHome()), homeBefore);
+    EXPECT_TRUE(wxDirExists(folder));
+    EXPECT_EQ(FilesIn(folder), std::set<wxString>{wxS("inside.txt")});
+    EXPECT_EQ(ReadTextFile(folder + wxS("/inside.txt")), "mine");
 }
 
 struct FrameStateCase

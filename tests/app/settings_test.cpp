@@ -1,6 +1,9 @@
 // The settings model and its configuration file.
 #include <string>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <wx/filefn.h>
@@ -336,6 +339,21 @@ TEST_F(Settings, TextIsUtf8ByteForByte)
         EXPECT_NE(written.find("DocumentDir=" + folder + "\n"), std::string::npos) << c.name;
         EXPECT_NE(written.find(c.kept), std::string::npos) << c.name;
     }
+}
+
+TEST_F(Settings, FileThatCannotBeReadIsNeverReplaced)
+{
+    if (geteuid() == 0)
+        GTEST_SKIP() << "root may read every file";
+    const std::string content = "[Misc]\nRan=41\n";
+    ASSERT_TRUE(WriteTextFile(ConfigFilePath(), content));
+    ASSERT_EQ(chmod(ConfigFilePath().fn_str(), 0200), 0);
+
+    tvSettings settings;
+    StartAndExit(settings);
+
+    ASSERT_EQ(chmod(ConfigFilePath().fn_str(), 0600), 0);
+    EXPECT_EQ(ReadTextFile(ConfigFilePath()), content);
 }
 
 TEST_F(Settings, WrongTypesKeepTheDefaults)
