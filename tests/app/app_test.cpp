@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <wx/combobox.h>
 #include <wx/dir.h>
 #include <wx/fileconf.h>
 #include <wx/filefn.h>
@@ -193,6 +194,28 @@ TEST_F(AppStartup, DamagedLinesCostNoOtherValue)
     EXPECT_NE(written.find(foreign), std::string::npos) << written;
 }
 
+TEST_F(AppStartup, LongFolderHistoryLoadsOnlyTheEntriesKept)
+{
+    std::string content = "[ImageBrowser]\n";
+    for (int number = 1; number <= 5000; ++number)
+        content += "RecentFolders" + std::to_string(number) + "=/folder" + std::to_string(number) + "\n";
+    ASSERT_TRUE(WriteTextFile(ConfigFilePath(), content));
+    ASSERT_TRUE(wxGetApp().OnInit());
+
+    tvImageWindow* workspace = MainFrame()->GetImageBrowserWindow();
+    const wxArrayString& history = workspace->GetFolderHistory();
+    wxComboBox* box = wxDynamicCast(workspace->FindWindow(ID_FOLDER_HISTORY), wxComboBox);
+    ASSERT_NE(box, nullptr);
+    ASSERT_EQ(history.size(), 20u);
+    ASSERT_EQ(box->GetCount(), 20u);
+    for (unsigned index = 0; index < 20; ++index)
+    {
+        const wxString expected = wxString::Format(wxS("/folder%u"), index + 1);
+        EXPECT_EQ(history[index], expected);
+        EXPECT_EQ(box->GetString(index), expected);
+    }
+}
+
 // Counts the error messages logged while it exists: in the program each
 // would reach the user in a message box.
 class ErrorCounter : public wxLog
@@ -239,7 +262,9 @@ TEST_F(AppStartup, FolderInPlaceOfTheSettingsFileIsReportedOnceAndLeftAlone)
     // One message for the whole run, naming the file.
     EXPECT_EQ(log.errors.size(), 1u);
     if (!log.errors.empty())
+    {
         EXPECT_NE(log.errors.front().Find(folder), wxNOT_FOUND) << log.errors.front();
+    }
     // No temporary files left in the home folder, and the folder as it was.
     EXPECT_EQ(FilesIn(TestHome()), homeBefore);
     EXPECT_TRUE(wxDirExists(folder));

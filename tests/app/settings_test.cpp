@@ -266,6 +266,44 @@ TEST_F(Settings, StoredSoundsUpdateBuiltInsAndAppendNewEvents)
     EXPECT_EQ(ReadConfigValue(wxS("Sounds/SoundFilename4")), wxS("/sounds/gap.wav"));
 }
 
+TEST_F(Settings, ThousandsOfSoundEntriesMergeByName)
+{
+    // 30000 entries naming 10000 events three times each, and the built-in
+    // "Exit Program" once on the way.
+    const int entries = 30000;
+    const int events = 10000;
+    const int exitAt = 15000;
+    std::string content = "[Sounds]\n";
+    for (int number = 1; number <= entries; ++number)
+    {
+        const std::string n = std::to_string(number);
+        const std::string name = number == exitAt ? "Exit Program" : "Event " + std::to_string(number % events);
+        content += "SoundEvent" + n + "=" + name + "\nSoundFilename" + n + "=/sounds/" + n + ".wav\n" +
+                   "SoundEnabled" + n + "=" + std::to_string(number % 2) + "\n";
+    }
+    ASSERT_TRUE(WriteTextFile(ConfigFilePath(), content));
+    tvSettings settings;
+    settings.Init();
+    settings.LoadConfig();
+
+    // The built-ins, then each event in the order of its first entry, with
+    // the values of its last.
+    ASSERT_EQ(settings.GetSoundCount(), static_cast<size_t>(2 + events));
+    EXPECT_EQ(settings.GetSound(1)->GetFilename(), wxS("/sounds/15000.wav"));
+    EXPECT_FALSE(settings.GetSound(1)->GetEnabled());
+    int wrong = 0;
+    for (int first = 1; first <= events; ++first)
+    {
+        const tvSound& sound = *settings.GetSound(first + 1);
+        const int last = first + 2 * events;
+        wrong += sound.GetEventName() != wxString::Format(wxS("Event %d"), first % events) ||
+                 sound.GetFilename() != wxString::Format(wxS("/sounds/%d.wav"), last) ||
+                 sound.GetEnabled() != (last % 2 == 1);
+    }
+    EXPECT_EQ(wrong, 0);
+    EXPECT_EQ(settings.GetSound(wxS("Event 0")), settings.GetSound(events + 1));
+}
+
 TEST_F(Settings, DefaultSoundsLoadTheirWaves)
 {
     wxGetApp().SetAppDir(wxS(TAVOLUX_RESOURCES_DIR));
