@@ -1,4 +1,7 @@
 // The application object: start-up, shut-down and the application folder.
+#include <climits>
+#include <functional>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -7,6 +10,7 @@
 
 #include <wx/combobox.h>
 #include <wx/dir.h>
+#include <wx/display.h>
 #include <wx/fileconf.h>
 #include <wx/filefn.h>
 #include <wx/log.h>
@@ -20,6 +24,11 @@
 #include "mainframe.h"
 #include "tavolux.h"
 #include "testenv.h"
+
+static void PrintTo(const wxRect& rect, std::ostream* out)
+{
+    *out << "(" << rect.x << ", " << rect.y << ", " << rect.width << ", " << rect.height << ")";
+}
 
 namespace {
 
@@ -307,6 +316,64 @@ INSTANTIATE_TEST_SUITE_P(AppStartup, AppFrameState,
                          ::testing::Values(FrameStateCase{1, false, false}, FrameStateCase{2, true, false},
                                            FrameStateCase{3, false, true}, FrameStateCase{0, false, false},
                                            FrameStateCase{7, false, false}));
+
+struct SavedRectCase
+{
+    const char* name;
+    // Both worked out from the primary display's work area.
+    std::function<wxRect(const wxRect& area)> saved;
+    std::function<wxRect(const wxRect& area)> expected;
+};
+
+std::ostream& operator<<(std::ostream& out, const SavedRectCase& c)
+{
+    return out << c.name;
+}
+
+class AppSavedRect : public AppStartup, public ::testing::WithParamInterface<SavedRectCase>
+{
+};
+
+TEST_P(AppSavedRect, FrameStartsWhollyOnTheDisplay)
+{
+    const SavedRectCase& c = GetParam();
+    const wxRect area = wxDisplay().GetClientArea();
+    const wxRect saved = c.saved(area);
+    ASSERT_TRUE(WriteTextFile(ConfigFilePath(), wxString::Format(wxS("[Windows]\nWindowX=%d\nWindowY=%d\n"
+                                                                     "WindowWidth=%d\nWindowHeight=%d\n"),
+                                                                 saved.x, saved.y, saved.width, saved.height)
+                                                    .utf8_string()));
+    ASSERT_TRUE(wxGetApp().OnInit());
+
+    // The rectangle the frame was created with, kept for the next save.
+    const wxRect expected = c.expected(area);
+    EXPECT_EQ(wxGetApp().GetSettings().m_frameRect, expected) << "work area " << ::testing::PrintToString(area);
+    // Where it is placed is the window manager's choice, but not off the
+    // display, nor at another size.
+    apMainFrame* frame = MainFrame();
+    EXPECT_TRUE(WaitFor([&] { return frame->IsActive() && frame->GetSize() == expected.GetSize(); }))
+        << "frame at " << ::testing::PrintToString(frame->GetRect());
+    EXPECT_TRUE(area.Contains(frame->GetRect())) << "frame at " << ::testing::PrintToString(frame->GetRect());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    AppStartup, AppSavedRect,
+    ::testing::Values(
+        SavedRectCase{"as saved", [](const wxRect& a) { return wxRect(a.x + 40, a.y + 50, 520, 430); },
+                      [](const wxRect& a) { return wxRect(a.x + 40, a.y + 50, 520, 430); }},
+        SavedRectCase{"largest size", [](const wxRect&) { return wxRect(10, 10, INT_MAX, INT_MAX); },
+                      [](const wxRect& a) { return a; }},
+        SavedRectCase{"larger than the display", [](const wxRect& a) { return wxRect(a.x, a.y, 40000, 40000); },
+                      [](const wxRect& a) { return a; }},
+        SavedRectCase{"negative position", [](const wxRect&) { return wxRect(-5000, -3000, 520, 430); },
+                      [](const wxRect& a) { return wxRect(a.x, a.y, 520, 430); }},
+        SavedRectCase{"far past the bottom right", [](const wxRect&) { return wxRect(100000, 100000, 520, 430); },
+                      [](const wxRect& a) {
+                          return wxRect(a.GetRight() + 1 - 520, a.GetBottom() + 1 - 430, 520, 430);
+                      }},
+        SavedRectCase{"over the right edge",
+                      [](const wxRect& a) { return wxRect(a.GetRight() - 100, a.y + 50, 520, 430); },
+                      [](const wxRect& a) { return wxRect(a.GetRight() + 1 - 520, a.y + 50, 520, 430); }}));
 
 TEST(AppFolder, IgnoresCommandLineArguments)
 {
