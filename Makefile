@@ -25,14 +25,15 @@ run: build
 test: build
 	@cd $(BUILD_DIR) && ../scripts/with-display ctest --output-on-failure -j $(JOBS)
 
-# Builds and runs the preview, C array export and conversion benchmarks;
-# BENCH_ARGS go to Google Benchmark (every program).
+# Builds and runs the preview, C array export, conversion and settings
+# benchmarks; BENCH_ARGS go to Google Benchmark (every program).
 BENCH_ARGS ?= --benchmark_repetitions=3
 bench: configure
-	@cmake --build $(BUILD_DIR) -j $(JOBS) --target preview_bench cdata_bench convert_bench
+	@cmake --build $(BUILD_DIR) -j $(JOBS) --target preview_bench cdata_bench convert_bench settings_bench
 	@scripts/with-display $(BUILD_DIR)/bench/preview_bench $(BENCH_ARGS)
 	@$(BUILD_DIR)/bench/cdata_bench $(BENCH_ARGS)
 	@$(BUILD_DIR)/bench/convert_bench $(BENCH_ARGS)
+	@scripts/with-display $(BUILD_DIR)/bench/settings_bench $(BENCH_ARGS)
 
 # Installs under PREFIX (below DESTDIR, if given): the program's bundle in
 # lib/tavolux, the tavolux command, desktop entry, icons, metadata, manual.

@@ -1,12 +1,19 @@
 #include "app/appconfig.h"
 
+#include <algorithm>
 #include <climits>
+#include <string>
 
-#include <wx/convauto.h>
 #include <wx/debug.h>
+#include <wx/file.h>
+#include <wx/filefn.h>
+#include <wx/intl.h>
 #include <wx/log.h>
+#include <wx/mstream.h>
+#include <wx/strconv.h>
 
 #include "app/tavolux.h"
+#include "engine/safefile.h"
 
 namespace {
 
@@ -22,6 +29,104 @@ private:
     wxAssertHandler_t m_previous;
 };
 
+// The file is UTF-8, but the user may have edited it with anything. Bytes
+// that are not UTF-8 are kept as they are (the toolkit maps each to a
+// private-use character and back), so one damaged line cannot make the
+// whole file decode as another encoding. A leading byte-order mark is
+// skipped: it would otherwise spoil the first group's name. NUL bytes are
+// dropped: they are no text, and the writer would end the line at one.
+class ConfigTextConv : public wxMBConvUTF8
+{
+public:
+    ConfigTextConv() : wxMBConvUTF8(MAP_INVALID_UTF8_TO_PUA) {}
+
+    size_t ToWChar(wchar_t* dst, size_t dstLen, const char* src, size_t srcLen = wxNO_LEN) const override
+    {
+        std::string bytes = srcLen == wxNO_LEN ? std::string(src) : std::string(src, srcLen);
+        bytes.erase(std::remove(bytes.begin(), bytes.end(), '\0'), bytes.end());
+        static const char kBom[] = "\xef\xbb\xbf";
+        if (bytes.compare(0, sizeof(kBom) - 1, kBom) == 0)
+            bytes.erase(0, sizeof(kBom) - 1);
+        // Without a length the caller counts the terminating NUL in.
+        if (srcLen == wxNO_LEN)
+            return wxMBConvUTF8::ToWChar(dst, dstLen, bytes.c_str());
+        return wxMBConvUTF8::ToWChar(dst, dstLen, bytes.data(), bytes.size());
+    }
+
+    wxMBConv* Clone() const override { return new ConfigTextConv; }
+};
+
+const long kConfigStyle = wxCONFIG_USE_LOCAL_FILE | wxCONFIG_USE_GLOBAL_FILE;
+
+// Every later write would fail the same way: one message is enough.
+void ReportWriteFailure(const wxString& path)
+{
+    static bool reported = false;
+    if (reported)
+        return;
+    reported = true;
+    wxLogError(_("The settings could not be saved in \"%s\"."), path);
+}
+
+// Writes through tvSafeFileWriter rather than the toolkit's wxTempFile,
+// which leaves its temporary file behind when the rename fails (onto a
+// folder of that name, say). The file is written only when its text has
+// changed.
+class ConfigFile : public wxFileConfig
+{
+public:
+    explicit ConfigFile(const wxString& appName)
+        : wxFileConfig(appName, wxS("Quendrith Software"), wxEmptyString, wxEmptyString, kConfigStyle,
+                       ConfigTextConv()),
+          m_path(GetLocalFileName(appName, kConfigStyle)),
+          // A file that exists but could not be read was taken as empty;
+          // writing that over it would lose it.
+          m_mayReplace(!wxFileExists(m_path) || wxFile::Access(m_path, wxFile::read)),
+          m_written(Text())
+    {
+        DisableAutoSave();
+    }
+
+    ~ConfigFile() override { Flush(); }
+
+    bool Flush(bool = false) override
+    {
+        const std::string text = Text();
+        if (text == m_written)
+            return true;
+        if (!WriteFile(text))
+        {
+            ReportWriteFailure(m_path);
+            return false;
+        }
+        m_written = text;
+        return true;
+    }
+
+private:
+    std::string Text()
+    {
+        wxMemoryOutputStream out;
+        Save(out, ConfigTextConv());
+        std::string text(out.GetSize(), '\0');
+        out.CopyTo(&text[0], text.size());
+        return text;
+    }
+
+    bool WriteFile(const std::string& text)
+    {
+        if (!m_mayReplace)
+            return false;
+        tvSafeFileWriter writer(m_path);
+        return writer.IsOk() && writer.File().Write(text.data(), text.size()) == text.size() && writer.Commit();
+    }
+
+    const wxString m_path;
+    const bool m_mayReplace;
+    // The file's text as last read or written.
+    std::string m_written;
+};
+
 } // namespace
 
 std::unique_ptr<wxFileConfig> tvOpenConfig()
@@ -32,10 +137,7 @@ std::unique_ptr<wxFileConfig> tvOpenConfig()
         // start-up; unreadable lines are kept and written back untouched.
         wxLogNull noParseErrors;
         AssertsOff noParseAsserts;
-        config.reset(new wxFileConfig(wxGetApp().GetSettings().GetAppName(),
-                                      wxS("Quendrith Software"), wxEmptyString, wxEmptyString,
-                                      wxCONFIG_USE_LOCAL_FILE | wxCONFIG_USE_GLOBAL_FILE,
-                                      wxConvAuto()));
+        config.reset(new ConfigFile(wxGetApp().GetSettings().GetAppName()));
     }
     // Values are stored as they are; expanding "$NAME" on reading would
     // change folder names and other text that merely contain a dollar sign.

@@ -6,7 +6,9 @@
 #include <wx/fileconf.h>
 
 // Opens the per-user configuration file, as every reader and writer of it
-// does; the file is written when the object is destroyed.
+// does. The file is written when the object is flushed or destroyed, if its
+// text changed; the first write that fails in a run is reported through
+// the log, later ones are not.
 std::unique_ptr<wxFileConfig> tvOpenConfig();
 
 // Typed reads that leave the value alone when the key is absent or its text

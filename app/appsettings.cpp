@@ -125,8 +125,9 @@ void tvSettings::Copy(const tvSettings& other)
     m_mainSashSize = other.m_mainSashSize;
     m_showTrayIcon = other.m_showTrayIcon;
 
+    SoundIndex index = IndexSounds();
     for (const auto& sound : other.m_sounds)
-        *FindOrAddSound(sound->GetEventName(), wxEmptyString) = *sound;
+        *FindOrAddSound(sound->GetEventName(), wxEmptyString, index) = *sound;
 }
 
 bool tvSettings::Init()
@@ -138,8 +139,9 @@ bool tvSettings::Init()
     if (!wxFileName(m_backgroundBitmapFile).IsAbsolute())
         m_backgroundBitmapFile = wxGetApp().GetFullAppPath(m_backgroundBitmapFile);
 
-    FindOrAddSound(kStartProgram, wxGetApp().GetFullAppPath(wxS("Sounds/dooropen01.wav")));
-    FindOrAddSound(kExitProgram, wxGetApp().GetFullAppPath(wxS("Sounds/doorslam01.wav")));
+    SoundIndex index = IndexSounds();
+    FindOrAddSound(kStartProgram, wxGetApp().GetFullAppPath(wxS("Sounds/dooropen01.wav")), index);
+    FindOrAddSound(kExitProgram, wxGetApp().GetFullAppPath(wxS("Sounds/doorslam01.wav")), index);
     return true;
 }
 
@@ -185,10 +187,11 @@ bool tvSettings::LoadConfig()
 
     tvConfigRead(*config, wxS("Sounds/SoundsEnabled"), &m_soundsEnabled);
 
+    SoundIndex index = IndexSounds();
     wxString eventName;
     for (int number = 1; tvConfigRead(*config, wxString::Format(kSoundEventKey, number), &eventName); ++number)
     {
-        tvSound* sound = FindOrAddSound(eventName, wxEmptyString);
+        tvSound* sound = FindOrAddSound(eventName, wxEmptyString, index);
 
         wxString filename = sound->GetFilename();
         tvConfigRead(*config, wxString::Format(kSoundFilenameKey, number), &filename);
@@ -273,11 +276,21 @@ tvSound* tvSettings::GetSound(int index) const
     return m_sounds[index].get();
 }
 
-tvSound* tvSettings::FindOrAddSound(const wxString& eventName, const wxString& filename)
+tvSettings::SoundIndex tvSettings::IndexSounds() const
 {
-    if (tvSound* existing = GetSound(eventName))
-        return existing;
+    SoundIndex index;
+    for (const auto& sound : m_sounds)
+        index.emplace(sound->GetEventName(), sound.get());
+    return index;
+}
+
+tvSound* tvSettings::FindOrAddSound(const wxString& eventName, const wxString& filename, SoundIndex& index)
+{
+    const auto found = index.find(eventName);
+    if (found != index.end())
+        return found->second;
     m_sounds.push_back(std::make_unique<tvSound>(eventName, filename));
+    index.emplace(eventName, m_sounds.back().get());
     return m_sounds.back().get();
 }
 

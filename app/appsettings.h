@@ -2,6 +2,7 @@
 #define TAVOLUX_APPSETTINGS_H
 
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include <wx/colour.h>
@@ -79,9 +80,14 @@ public:
     bool m_showTrayIcon;
 
 private:
-    // The entry with that event name, appended with the given file name when
-    // there is none yet.
-    tvSound* FindOrAddSound(const wxString& eventName, const wxString& filename);
+    // Event names to entries, so that merging a long list of entries costs
+    // no scan of the list per entry. Holds the first of equal names, the one
+    // GetSound finds.
+    using SoundIndex = std::unordered_map<wxString, tvSound*>;
+    SoundIndex IndexSounds() const;
+    // The entry with that event name, appended with the given file name (and
+    // added to the index) when there is none yet.
+    tvSound* FindOrAddSound(const wxString& eventName, const wxString& filename, SoundIndex& index);
 
     wxDECLARE_DYNAMIC_CLASS(tvSettings);
 };

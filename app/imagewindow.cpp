@@ -426,9 +426,8 @@ void tvImageWindow::ShowFolderHistory()
     wxComboBox* history = static_cast<wxComboBox*>(FindWindow(ID_FOLDER_HISTORY));
     if (!history)
         return;
-    history->Clear();
-    for (const wxString& folder : m_folderHistory)
-        history->Append(folder);
+    // In one call: appending one by one counts the items each time.
+    history->Set(m_folderHistory);
 }
 
 void tvImageWindow::OnUpdateNewSize(wxUpdateUIEvent& event)
@@ -464,9 +463,13 @@ bool tvImageWindow::LoadConfig(wxFileConfig& config)
     tvConfigRead(config, wxS("ImageBrowser/OutputFileFormat"), &m_imageType);
     tvConfigRead(config, wxS("ImageBrowser/SashPosition"), &m_sashPosition);
 
+    // Only what is saved again is read: a file with thousands of entries
+    // must not fill the combo box with them.
     m_folderHistory.Clear();
     wxString folder;
-    for (int number = 1; tvConfigRead(config, wxString::Format(kRecentFolderKey, number), &folder); ++number)
+    for (int number = 1;
+         number <= kMaxStoredFolders && tvConfigRead(config, wxString::Format(kRecentFolderKey, number), &folder);
+         ++number)
         m_folderHistory.Add(folder);
     ShowFolderHistory();
     return true;

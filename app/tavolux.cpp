@@ -15,6 +15,7 @@
 #include "app/imagewindow.h"
 #include "app/mainframe.h"
 #include "datautils/resourceio.h"
+#include "uiutils/uiutils.h"
 
 wxBEGIN_EVENT_TABLE(tvApp, wxApp)
 wxEND_EVENT_TABLE()
@@ -73,6 +74,10 @@ bool tvApp::OnInit()
     m_settings.Init();
     LoadConfig();
 
+    // The saved rectangle may come from a display arrangement that has gone,
+    // or from a damaged file: the whole frame, title bar included, must be
+    // on screen. Kept fitted, so a run that ends maximized stores it so.
+    m_settings.m_frameRect = UIUtilities::FitToWorkArea(m_settings.m_frameRect);
     const wxRect& rect = m_settings.m_frameRect;
     apMainFrame* frame = new apMainFrame(nullptr, wxID_ANY, m_settings.GetAppName(), rect.GetPosition(),
                                          rect.GetSize(), wxDEFAULT_FRAME_STYLE);

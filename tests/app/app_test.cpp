@@ -1,9 +1,19 @@
 // The application object: start-up, shut-down and the application folder.
+#include <climits>
+#include <functional>
+#include <ostream>
+#include <set>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include <wx/combobox.h>
+#include <wx/dir.h>
+#include <wx/display.h>
 #include <wx/fileconf.h>
+#include <wx/filefn.h>
+#include <wx/log.h>
 #include <wx/menu.h>
 #include <wx/toolbar.h>
 #include <wx/utils.h>
@@ -14,6 +24,11 @@
 #include "app/mainframe.h"
 #include "app/tavolux.h"
 #include "support/testenv.h"
+
+static void PrintTo(const wxRect& rect, std::ostream* out)
+{
+    *out << "(" << rect.x << ", " << rect.y << ", " << rect.width << ", " << rect.height << ")";
+}
 
 namespace {
 
@@ -164,6 +179,108 @@ TEST_F(AppStartup, RememberedFolderIsSelectedAtStart)
     EXPECT_EQ(browser->GetSelection(), deep + wxS("/picture.png"));
 }
 
+TEST_F(AppStartup, DamagedLinesCostNoOtherValue)
+{
+    const wxString folder = MakeTestDir(wxS("pictures")) + wxString::FromUTF8("/Bilder \xc3\xbcn\xc3\xaf");
+    ASSERT_TRUE(WriteTextFile(folder + wxS("/picture.png"), "not really"));
+    // Latin-1 text from another editor, in a value the program reads and
+    // writes back and on a line it does not know.
+    const std::string userName = "UserName=J\xf6rg\n";
+    const std::string foreign = "[Other Program]\nnote=caf\xe9 \xff\xfe\n";
+    ASSERT_TRUE(WriteTextFile(ConfigFilePath(), "[Misc]\n" + userName + "[Files]\nDocumentDir=" +
+                                                    folder.utf8_string() + "\n" + foreign));
+    ASSERT_TRUE(wxGetApp().OnInit());
+
+    // The browser starts in the folder (on the folder or its first file).
+    const wxString selected = MainFrame()->GetImageBrowserWindow()->GetBrowserWindow()->GetDirSelection();
+    EXPECT_TRUE(selected == folder || wxPathOnly(selected) == folder) << selected;
+
+    RunUntilClosed([] { MainFrame()->Close(); });
+    wxGetApp().OnExit();
+    const std::string written = ReadTextFile(ConfigFilePath());
+    EXPECT_NE(written.find("DocumentDir=" + folder.utf8_string() + "\n"), std::string::npos) << written;
+    EXPECT_NE(written.find(userName), std::string::npos) << written;
+    EXPECT_NE(written.find(foreign), std::string::npos) << written;
+}
+
+TEST_F(AppStartup, LongFolderHistoryLoadsOnlyTheEntriesKept)
+{
+    std::string content = "[ImageBrowser]\n";
+    for (int number = 1; number <= 5000; ++number)
+        content += "RecentFolders" + std::to_string(number) + "=/folder" + std::to_string(number) + "\n";
+    ASSERT_TRUE(WriteTextFile(ConfigFilePath(), content));
+    ASSERT_TRUE(wxGetApp().OnInit());
+
+    tvImageWindow* workspace = MainFrame()->GetImageBrowserWindow();
+    const wxArrayString& history = workspace->GetFolderHistory();
+    wxComboBox* box = wxDynamicCast(workspace->FindWindow(ID_FOLDER_HISTORY), wxComboBox);
+    ASSERT_NE(box, nullptr);
+    ASSERT_EQ(history.size(), 20u);
+    ASSERT_EQ(box->GetCount(), 20u);
+    for (unsigned index = 0; index < 20; ++index)
+    {
+        const wxString expected = wxString::Format(wxS("/folder%u"), index + 1);
+        EXPECT_EQ(history[index], expected);
+        EXPECT_EQ(box->GetString(index), expected);
+    }
+}
+
+// Counts the error messages logged while it exists: in the program each
+// would reach the user in a message box.
+class ErrorCounter : public wxLog
+{
+public:
+    ErrorCounter() : m_previous(wxLog::SetActiveTarget(this)) {}
+    ~ErrorCounter() override { wxLog::SetActiveTarget(m_previous); }
+
+    std::vector<wxString> errors;
+
+protected:
+    void DoLogRecord(wxLogLevel level, const wxString& message, const wxLogRecordInfo&) override
+    {
+        if (level <= wxLOG_Error)
+            errors.push_back(message);
+    }
+
+private:
+    wxLog* m_previous;
+};
+
+std::set<wxString> FilesIn(const wxString& folder)
+{
+    std::set<wxString> names;
+    wxDir dir(folder);
+    wxString name;
+    for (bool found = dir.GetFirst(&name, wxEmptyString, wxDIR_FILES | wxDIR_HIDDEN); found;
+         found = dir.GetNext(&name))
+        names.insert(name);
+    return names;
+}
+
+TEST_F(AppStartup, FolderInPlaceOfTheSettingsFileIsReportedOnceAndLeftAlone)
+{
+    const wxString folder = ConfigFilePath();
+    ASSERT_TRUE(WriteTextFile(folder + wxS("/inside.txt"), "mine"));
+    const std::set<wxString> homeBefore = FilesIn(TestHome());
+
+    ErrorCounter log;
+    ASSERT_TRUE(wxGetApp().OnInit());
+    RunUntilClosed([] { MainFrame()->Close(); });
+    wxGetApp().OnExit();
+
+    // One message for the whole run, naming the file.
+    EXPECT_EQ(log.errors.size(), 1u);
+    if (!log.errors.empty())
+    {
+        EXPECT_NE(log.errors.front().Find(folder), wxNOT_FOUND) << log.errors.front();
+    }
+    // No temporary files left in the home folder, and the folder as it was.
+    EXPECT_EQ(FilesIn(TestHome()), homeBefore);
+    EXPECT_TRUE(wxDirExists(folder));
+    EXPECT_EQ(FilesIn(folder), std::set<wxString>{wxS("inside.txt")});
+    EXPECT_EQ(ReadTextFile(folder + wxS("/inside.txt")), "mine");
+}
+
 struct FrameStateCase
 {
     int status;
@@ -199,6 +316,64 @@ INSTANTIATE_TEST_SUITE_P(AppStartup, AppFrameState,
                          ::testing::Values(FrameStateCase{1, false, false}, FrameStateCase{2, true, false},
                                            FrameStateCase{3, false, true}, FrameStateCase{0, false, false},
                                            FrameStateCase{7, false, false}));
+
+struct SavedRectCase
+{
+    const char* name;
+    // Both worked out from the primary display's work area.
+    std::function<wxRect(const wxRect& area)> saved;
+    std::function<wxRect(const wxRect& area)> expected;
+};
+
+std::ostream& operator<<(std::ostream& out, const SavedRectCase& c)
+{
+    return out << c.name;
+}
+
+class AppSavedRect : public AppStartup, public ::testing::WithParamInterface<SavedRectCase>
+{
+};
+
+TEST_P(AppSavedRect, FrameStartsWhollyOnTheDisplay)
+{
+    const SavedRectCase& c = GetParam();
+    const wxRect area = wxDisplay().GetClientArea();
+    const wxRect saved = c.saved(area);
+    ASSERT_TRUE(WriteTextFile(ConfigFilePath(), wxString::Format(wxS("[Windows]\nWindowX=%d\nWindowY=%d\n"
+                                                                     "WindowWidth=%d\nWindowHeight=%d\n"),
+                                                                 saved.x, saved.y, saved.width, saved.height)
+                                                    .utf8_string()));
+    ASSERT_TRUE(wxGetApp().OnInit());
+
+    // The rectangle the frame was created with, kept for the next save.
+    const wxRect expected = c.expected(area);
+    EXPECT_EQ(wxGetApp().GetSettings().m_frameRect, expected) << "work area " << ::testing::PrintToString(area);
+    // Where it is placed is the window manager's choice, but not off the
+    // display, nor at another size.
+    apMainFrame* frame = MainFrame();
+    EXPECT_TRUE(WaitFor([&] { return frame->IsActive() && frame->GetSize() == expected.GetSize(); }))
+        << "frame at " << ::testing::PrintToString(frame->GetRect());
+    EXPECT_TRUE(area.Contains(frame->GetRect())) << "frame at " << ::testing::PrintToString(frame->GetRect());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    AppStartup, AppSavedRect,
+    ::testing::Values(
+        SavedRectCase{"as saved", [](const wxRect& a) { return wxRect(a.x + 40, a.y + 50, 520, 430); },
+                      [](const wxRect& a) { return wxRect(a.x + 40, a.y + 50, 520, 430); }},
+        SavedRectCase{"largest size", [](const wxRect&) { return wxRect(10, 10, INT_MAX, INT_MAX); },
+                      [](const wxRect& a) { return a; }},
+        SavedRectCase{"larger than the display", [](const wxRect& a) { return wxRect(a.x, a.y, 40000, 40000); },
+                      [](const wxRect& a) { return a; }},
+        SavedRectCase{"negative position", [](const wxRect&) { return wxRect(-5000, -3000, 520, 430); },
+                      [](const wxRect& a) { return wxRect(a.x, a.y, 520, 430); }},
+        SavedRectCase{"far past the bottom right", [](const wxRect&) { return wxRect(100000, 100000, 520, 430); },
+                      [](const wxRect& a) {
+                          return wxRect(a.GetRight() + 1 - 520, a.GetBottom() + 1 - 430, 520, 430);
+                      }},
+        SavedRectCase{"over the right edge",
+                      [](const wxRect& a) { return wxRect(a.GetRight() - 100, a.y + 50, 520, 430); },
+                      [](const wxRect& a) { return wxRect(a.GetRight() + 1 - 520, a.y + 50, 520, 430); }}));
 
 TEST(AppFolder, IgnoresCommandLineArguments)
 {

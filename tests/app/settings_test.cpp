@@ -1,6 +1,9 @@
 // The settings model and its configuration file.
 #include <string>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <wx/filefn.h>
@@ -263,6 +266,44 @@ TEST_F(Settings, StoredSoundsUpdateBuiltInsAndAppendNewEvents)
     EXPECT_EQ(ReadConfigValue(wxS("Sounds/SoundFilename4")), wxS("/sounds/gap.wav"));
 }
 
+TEST_F(Settings, ThousandsOfSoundEntriesMergeByName)
+{
+    // 30000 entries naming 10000 events three times each, and the built-in
+    // "Exit Program" once on the way.
+    const int entries = 30000;
+    const int events = 10000;
+    const int exitAt = 15000;
+    std::string content = "[Sounds]\n";
+    for (int number = 1; number <= entries; ++number)
+    {
+        const std::string n = std::to_string(number);
+        const std::string name = number == exitAt ? "Exit Program" : "Event " + std::to_string(number % events);
+        content += "SoundEvent" + n + "=" + name + "\nSoundFilename" + n + "=/sounds/" + n + ".wav\n" +
+                   "SoundEnabled" + n + "=" + std::to_string(number % 2) + "\n";
+    }
+    ASSERT_TRUE(WriteTextFile(ConfigFilePath(), content));
+    tvSettings settings;
+    settings.Init();
+    settings.LoadConfig();
+
+    // The built-ins, then each event in the order of its first entry, with
+    // the values of its last.
+    ASSERT_EQ(settings.GetSoundCount(), static_cast<size_t>(2 + events));
+    EXPECT_EQ(settings.GetSound(1)->GetFilename(), wxS("/sounds/15000.wav"));
+    EXPECT_FALSE(settings.GetSound(1)->GetEnabled());
+    int wrong = 0;
+    for (int first = 1; first <= events; ++first)
+    {
+        const tvSound& sound = *settings.GetSound(first + 1);
+        const int last = first + 2 * events;
+        wrong += sound.GetEventName() != wxString::Format(wxS("Event %d"), first % events) ||
+                 sound.GetFilename() != wxString::Format(wxS("/sounds/%d.wav"), last) ||
+                 sound.GetEnabled() != (last % 2 == 1);
+    }
+    EXPECT_EQ(wrong, 0);
+    EXPECT_EQ(settings.GetSound(wxS("Event 0")), settings.GetSound(events + 1));
+}
+
 TEST_F(Settings, DefaultSoundsLoadTheirWaves)
 {
     wxGetApp().SetAppDir(wxS(TAVOLUX_RESOURCES_DIR));
@@ -302,6 +343,55 @@ TEST_F(Settings, DamagedFilesStartWithDefaultsAndKeepForeignLines)
         EXPECT_EQ(ReadConfigValue(wxS("Custom/keep")), wxS("me")) << c.name;
         EXPECT_EQ(ReadConfigValue(wxS("Misc/RunningProgram")), wxS("0")) << c.name;
     }
+}
+
+TEST_F(Settings, TextIsUtf8ByteForByte)
+{
+    const std::string folder = "/Bilder \xc3\xbcn\xc3\xaf";
+    const std::string latin1 = "UserName=J\xf6rg\n";
+    const std::string stray = "\x80=\xc3\n";
+    struct Case
+    {
+        const char* name;
+        std::string content;
+        // Text that is written back exactly.
+        std::string kept;
+    };
+    const Case cases[] = {
+        {"clean", "[Files]\nDocumentDir=" + folder + "\n", ""},
+        {"byte-order mark", "\xef\xbb\xbf[Files]\nDocumentDir=" + folder + "\n", ""},
+        {"Latin-1 line before", "[Misc]\n" + latin1 + "[Files]\nDocumentDir=" + folder + "\n", latin1},
+        {"Latin-1 line after", "[Files]\nDocumentDir=" + folder + "\n[Misc]\n" + latin1, latin1},
+        {"a line of stray bytes", "[Files]\n" + stray + "DocumentDir=" + folder + "\n", stray},
+    };
+    for (const Case& c : cases)
+    {
+        ASSERT_TRUE(WriteTextFile(ConfigFilePath(), c.content));
+        tvSettings settings;
+        settings.Init();
+        settings.LoadConfig();
+        EXPECT_EQ(settings.m_documentDir.utf8_string(), folder) << c.name;
+
+        settings.SaveConfig();
+        const std::string written = ReadTextFile(ConfigFilePath());
+        EXPECT_NE(written.find("DocumentDir=" + folder + "\n"), std::string::npos) << c.name;
+        EXPECT_NE(written.find(c.kept), std::string::npos) << c.name;
+    }
+}
+
+TEST_F(Settings, FileThatCannotBeReadIsNeverReplaced)
+{
+    if (geteuid() == 0)
+        GTEST_SKIP() << "root may read every file";
+    const std::string content = "[Misc]\nRan=41\n";
+    ASSERT_TRUE(WriteTextFile(ConfigFilePath(), content));
+    ASSERT_EQ(chmod(ConfigFilePath().fn_str(), 0200), 0);
+
+    tvSettings settings;
+    StartAndExit(settings);
+
+    ASSERT_EQ(chmod(ConfigFilePath().fn_str(), 0600), 0);
+    EXPECT_EQ(ReadTextFile(ConfigFilePath()), content);
 }
 
 TEST_F(Settings, WrongTypesKeepTheDefaults)

@@ -102,8 +102,10 @@ wxString ReadConfigValue(const wxString& key)
     // Tests feed the file damaged content on purpose.
     wxLogNull quiet;
     const wxAssertHandler_t handler = wxSetAssertHandler(nullptr);
+    // The file is UTF-8; a byte that is not stays apart instead of turning
+    // the whole file into Latin-1.
     wxFileConfig config(wxS("Tavolux"), wxS("Quendrith Software"), ConfigFilePath(), wxEmptyString,
-                        wxCONFIG_USE_LOCAL_FILE);
+                        wxCONFIG_USE_LOCAL_FILE, wxMBConvUTF8(wxMBConvUTF8::MAP_INVALID_UTF8_TO_PUA));
     config.SetExpandEnvVars(false);
     wxString value = kAbsent;
     config.Read(key, &value);

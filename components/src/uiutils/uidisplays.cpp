@@ -88,3 +88,17 @@ bool UIUtilities::IsWhollyOnOneDisplay(const wxRect& rect)
     wxRect area;
     return AreaAt(rect.GetTopLeft(), area) && area.Contains(rect.GetBottomRight());
 }
+
+wxRect UIUtilities::FitToWorkArea(const wxRect& rect)
+{
+    const int index = wxDisplay::GetFromPoint(rect.GetTopLeft());
+    const wxRect area =
+        (index == wxNOT_FOUND ? wxDisplay() : wxDisplay(static_cast<unsigned int>(index))).GetClientArea();
+    wxRect fitted;
+    fitted.width = std::min(std::max(rect.width, 1), area.width);
+    fitted.height = std::min(std::max(rect.height, 1), area.height);
+    // Only the area's own values are added up: saved ones may be near INT_MAX.
+    fitted.x = std::max(std::min(rect.x, area.x + (area.width - fitted.width)), area.x);
+    fitted.y = std::max(std::min(rect.y, area.y + (area.height - fitted.height)), area.y);
+    return fitted;
+}

@@ -231,6 +231,12 @@ public:
     // Whether one display holds both the top-left and bottom-right corners
     // (true for the default position or size).
     static bool IsWhollyOnOneDisplay(const wxRect& rect);
+    // rect made to lie wholly in the work area (client area) of the display
+    // under its top-left corner, or of the primary display when none is
+    // there: no larger than the area (and at least one pixel each way), and
+    // moved in from any edge it crosses. A rect that fits is returned as it
+    // is. Default coordinates get no special meaning.
+    static wxRect FitToWorkArea(const wxRect& rect);
 };
 
 #endif

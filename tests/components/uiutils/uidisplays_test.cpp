@@ -1,4 +1,5 @@
 #include <functional>
+#include <limits>
 #include <ostream>
 #include <vector>
 
@@ -174,6 +175,43 @@ TEST_F(DisplayTest, IsWhollyOnOneDisplay)
     {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(UIUtilities::IsWhollyOnOneDisplay(c.rect), c.expected) << ::testing::PrintToString(c.rect);
+    }
+}
+
+TEST_F(DisplayTest, FitToWorkArea)
+{
+    SCOPED_TRACE("client area " + ::testing::PrintToString(m_area));
+    const wxRect primary = wxDisplay().GetClientArea();
+    const int huge = std::numeric_limits<int>::max();
+    struct Case
+    {
+        const char* name;
+        wxRect input;
+        wxRect expected;
+    };
+    const wxRect& a = m_area;
+    const std::vector<Case> cases = {
+        {"inside", wxRect(a.x + 10, a.y + 20, 200, 100), wxRect(a.x + 10, a.y + 20, 200, 100)},
+        {"the whole area", a, a},
+        {"past the right edge", wxRect(a.GetRight() - 50, a.y + 20, 200, 100),
+         wxRect(a.GetRight() + 1 - 200, a.y + 20, 200, 100)},
+        {"past the bottom", wxRect(a.x + 10, a.GetBottom() - 30, 200, 100),
+         wxRect(a.x + 10, a.GetBottom() + 1 - 100, 200, 100)},
+        {"twice the size", wxRect(a.x + 100, a.y + 20, 2 * a.width, 2 * a.height), a},
+        {"the largest size", wxRect(a.x + 10, a.y + 10, huge, huge), a},
+        {"no size", wxRect(a.x + 10, a.y + 10, 0, -5), wxRect(a.x + 10, a.y + 10, 1, 1)},
+        // Positions on no display go to the primary display.
+        {"corner on no display", wxRect(m_nowhere, wxSize(300, 200)),
+         wxRect(primary.x, primary.y, 300, 200)},
+        {"default position", wxRect(wxDefaultPosition, wxSize(40000, 40000)), primary},
+        {"the largest position", wxRect(huge, huge, 300, 200),
+         wxRect(primary.GetRight() + 1 - 300, primary.GetBottom() + 1 - 200, 300, 200)},
+    };
+    ASSERT_FALSE(OnAnyDisplay(wxDefaultPosition));
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(UIUtilities::FitToWorkArea(c.input), c.expected);
     }
 }
 
