@@ -179,3 +179,15 @@ bool tvConfigRead(const wxConfigBase& config, const wxString& key, bool* value)
     *value = number != 0;
     return true;
 }
+
+void tvConfigRead(const wxConfigBase& config, const std::vector<tvConfigField>& fields)
+{
+    for (const tvConfigField& field : fields)
+        std::visit([&](auto* value) { tvConfigRead(config, field.key, value); }, field.value);
+}
+
+void tvConfigWrite(wxConfigBase& config, const std::vector<tvConfigField>& fields)
+{
+    for (const tvConfigField& field : fields)
+        std::visit([&](auto* value) { config.Write(field.key, *value); }, field.value);
+}

@@ -2,6 +2,8 @@
 #define TAVOLUX_APPCONFIG_H
 
 #include <memory>
+#include <variant>
+#include <vector>
 
 #include <wx/fileconf.h>
 
@@ -17,5 +19,16 @@ std::unique_ptr<wxFileConfig> tvOpenConfig();
 bool tvConfigRead(const wxConfigBase& config, const wxString& key, wxString* value);
 bool tvConfigRead(const wxConfigBase& config, const wxString& key, int* value);
 bool tvConfigRead(const wxConfigBase& config, const wxString& key, bool* value);
+
+// A setting stored under one key, and the variable that holds it.
+struct tvConfigField
+{
+    const char* key;
+    std::variant<wxString*, int*, bool*> value;
+};
+
+// Reads each field as above; writes each field, in order.
+void tvConfigRead(const wxConfigBase& config, const std::vector<tvConfigField>& fields);
+void tvConfigWrite(wxConfigBase& config, const std::vector<tvConfigField>& fields);
 
 #endif

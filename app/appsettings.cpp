@@ -24,37 +24,6 @@ const wxString kSoundEventKey = wxS("Sounds/SoundEvent%d");
 const wxString kSoundFilenameKey = wxS("Sounds/SoundFilename%d");
 const wxString kSoundEnabledKey = wxS("Sounds/SoundEnabled%d");
 
-struct RectKeys
-{
-    const char* x;
-    const char* y;
-    const char* width;
-    const char* height;
-};
-
-const RectKeys kFrameKeys = {"Windows/WindowX", "Windows/WindowY", "Windows/WindowWidth",
-                             "Windows/WindowHeight"};
-const RectKeys kCaptureKeys = {"Windows/CaptureWindowX", "Windows/CaptureWindowY",
-                               "Windows/CaptureWindowWidth", "Windows/CaptureWindowHeight"};
-const RectKeys kPaletteKeys = {"Windows/PaletteX", "Windows/PaletteY", "Windows/PaletteWidth",
-                               "Windows/PaletteHeight"};
-
-void ReadRect(const wxConfigBase& config, const RectKeys& keys, wxRect& rect)
-{
-    tvConfigRead(config, keys.x, &rect.x);
-    tvConfigRead(config, keys.y, &rect.y);
-    tvConfigRead(config, keys.width, &rect.width);
-    tvConfigRead(config, keys.height, &rect.height);
-}
-
-void WriteRect(wxConfigBase& config, const RectKeys& keys, const wxRect& rect)
-{
-    config.Write(keys.x, rect.x);
-    config.Write(keys.y, rect.y);
-    config.Write(keys.width, rect.width);
-    config.Write(keys.height, rect.height);
-}
-
 } // namespace
 
 tvSettings::tvSettings()
@@ -145,38 +114,55 @@ bool tvSettings::Init()
     return true;
 }
 
+std::vector<tvConfigField> tvSettings::StoredFields()
+{
+    // In the order they are written. Each group's keys stay together in
+    // the file, so the colour, font and sound entries written after this
+    // list still land in their own groups.
+    return {
+        {"Files/LastFile", &m_lastFilename},
+        {"Files/DocumentDir", &m_documentDir},
+        {"Files/ExportDir", &m_exportDir},
+        {"Misc/UserName", &m_userName},
+        {"Misc/FrameStatus", &m_frameStatus},
+        {"Misc/BrowserFilterIndex", &m_browserFilterIndex},
+        {"Misc/ExportFilterIndex", &m_exportFilterIndex},
+        {"Misc/ShowToolTips", &m_showToolTips},
+        {"Misc/LastDocument", &m_lastDocument},
+        {"Misc/LoadLastDocument", &m_loadLastDocument},
+        {"Misc/ShowWelcomeDialog", &m_showWelcomeDialog},
+        {"Misc/Ran", &m_runCount},
+        {"Misc/ShowTrayIcon", &m_showTrayIcon},
+        {"Windows/ShowToolBar", &m_showToolBar},
+        {"Windows/WindowX", &m_frameRect.x},
+        {"Windows/WindowY", &m_frameRect.y},
+        {"Windows/WindowWidth", &m_frameRect.width},
+        {"Windows/WindowHeight", &m_frameRect.height},
+        {"Windows/CaptureWindowX", &m_captureWindowRect.x},
+        {"Windows/CaptureWindowY", &m_captureWindowRect.y},
+        {"Windows/CaptureWindowWidth", &m_captureWindowRect.width},
+        {"Windows/CaptureWindowHeight", &m_captureWindowRect.height},
+        {"Windows/PaletteX", &m_paletteRect.x},
+        {"Windows/PaletteY", &m_paletteRect.y},
+        {"Windows/PaletteWidth", &m_paletteRect.width},
+        {"Windows/PaletteHeight", &m_paletteRect.height},
+        {"Windows/ShowSplashScreen", &m_showSplashScreen},
+        {"Windows/SmallToolbar", &m_smallToolbar},
+        {"Windows/MainSashSize", &m_mainSashSize},
+        {"Style/BackgroundStyle", &m_backgroundStyle},
+        {"Style/BackgroundBitmap", &m_backgroundBitmapFile},
+        {"Sounds/SoundsEnabled", &m_soundsEnabled},
+    };
+}
+
 bool tvSettings::LoadConfig()
 {
     std::unique_ptr<wxFileConfig> config = tvOpenConfig();
 
-    tvConfigRead(*config, wxS("Files/LastFile"), &m_lastFilename);
-    tvConfigRead(*config, wxS("Files/DocumentDir"), &m_documentDir);
-    tvConfigRead(*config, wxS("Files/ExportDir"), &m_exportDir);
-    tvConfigRead(*config, wxS("Misc/UserName"), &m_userName);
-    tvConfigRead(*config, wxS("Misc/FrameStatus"), &m_frameStatus);
-    tvConfigRead(*config, wxS("Misc/BrowserFilterIndex"), &m_browserFilterIndex);
-    tvConfigRead(*config, wxS("Misc/ExportFilterIndex"), &m_exportFilterIndex);
-    tvConfigRead(*config, wxS("Misc/ShowToolTips"), &m_showToolTips);
-    tvConfigRead(*config, wxS("Misc/LastDocument"), &m_lastDocument);
-    tvConfigRead(*config, wxS("Misc/LoadLastDocument"), &m_loadLastDocument);
-    tvConfigRead(*config, wxS("Misc/ShowWelcomeDialog"), &m_showWelcomeDialog);
-    tvConfigRead(*config, wxS("Misc/Ran"), &m_runCount);
-    tvConfigRead(*config, wxS("Misc/ShowTrayIcon"), &m_showTrayIcon);
-
+    tvConfigRead(*config, StoredFields());
     m_runCount++;
 
-    tvConfigRead(*config, wxS("Windows/ShowToolBar"), &m_showToolBar);
-    ReadRect(*config, kFrameKeys, m_frameRect);
-    tvConfigRead(*config, wxS("Windows/ShowSplashScreen"), &m_showSplashScreen);
-    tvConfigRead(*config, wxS("Windows/SmallToolbar"), &m_smallToolbar);
-    tvConfigRead(*config, wxS("Windows/MainSashSize"), &m_mainSashSize);
-    ReadRect(*config, kCaptureKeys, m_captureWindowRect);
-    ReadRect(*config, kPaletteKeys, m_paletteRect);
-
-    tvConfigRead(*config, wxS("Style/BackgroundStyle"), &m_backgroundStyle);
-    tvConfigRead(*config, wxS("Style/BackgroundBitmap"), &m_backgroundBitmapFile);
-
-    wxString colour = wxS("FFFFFF");
+    wxString colour;
     if (tvConfigRead(*config, wxS("Style/BackgroundColour"), &colour))
         m_backgroundColour = apHexStringToColour(colour);
 
@@ -184,8 +170,6 @@ bool tvSettings::LoadConfig()
     tvConfigRead(*config, wxS("Style/EditWindowFont"), &font);
     if (!font.empty())
         m_editWindowFont = apStringToFont(font);
-
-    tvConfigRead(*config, wxS("Sounds/SoundsEnabled"), &m_soundsEnabled);
 
     SoundIndex index = IndexSounds();
     wxString eventName;
@@ -220,34 +204,10 @@ bool tvSettings::SaveConfig()
 {
     std::unique_ptr<wxFileConfig> config = tvOpenConfig();
 
-    config->Write(wxS("Files/LastFile"), m_lastFilename);
-    config->Write(wxS("Files/DocumentDir"), m_documentDir);
-    config->Write(wxS("Files/ExportDir"), m_exportDir);
-    config->Write(wxS("Misc/UserName"), m_userName);
-    config->Write(wxS("Misc/FrameStatus"), m_frameStatus);
-    config->Write(wxS("Misc/BrowserFilterIndex"), m_browserFilterIndex);
-    config->Write(wxS("Misc/ExportFilterIndex"), m_exportFilterIndex);
-    config->Write(wxS("Misc/ShowToolTips"), m_showToolTips);
-    config->Write(wxS("Misc/LastDocument"), m_lastDocument);
-    config->Write(wxS("Misc/LoadLastDocument"), m_loadLastDocument);
-    config->Write(wxS("Misc/ShowWelcomeDialog"), m_showWelcomeDialog);
-    config->Write(wxS("Misc/Ran"), m_runCount);
-    config->Write(wxS("Misc/ShowTrayIcon"), m_showTrayIcon);
-
-    config->Write(wxS("Windows/ShowToolBar"), m_showToolBar);
-    WriteRect(*config, kFrameKeys, m_frameRect);
-    WriteRect(*config, kCaptureKeys, m_captureWindowRect);
-    WriteRect(*config, kPaletteKeys, m_paletteRect);
-    config->Write(wxS("Windows/ShowSplashScreen"), m_showSplashScreen);
-    config->Write(wxS("Windows/SmallToolbar"), m_smallToolbar);
-    config->Write(wxS("Windows/MainSashSize"), m_mainSashSize);
-
-    config->Write(wxS("Style/BackgroundStyle"), m_backgroundStyle);
-    config->Write(wxS("Style/BackgroundBitmap"), m_backgroundBitmapFile);
+    tvConfigWrite(*config, StoredFields());
     config->Write(wxS("Style/BackgroundColour"), apColourToHexString(m_backgroundColour));
     config->Write(wxS("Style/EditWindowFont"), apFontToString(m_editWindowFont));
 
-    config->Write(wxS("Sounds/SoundsEnabled"), m_soundsEnabled);
     for (size_t index = 0; index < m_sounds.size(); ++index)
     {
         const int number = static_cast<int>(index) + 1;

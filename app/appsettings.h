@@ -13,6 +13,8 @@
 
 #include "app/sound.h"
 
+struct tvConfigField;
+
 // The user's preferences, window geometry, remembered folders and sound
 // events. Filled with defaults, completed from the environment by Init, read
 // from the configuration file at start-up and written back at exit. Other
@@ -80,6 +82,10 @@ public:
     bool m_showTrayIcon;
 
 private:
+    // The settings stored under one key each, in the order they are written;
+    // the colour, the font and the sound entries are stored by hand.
+    std::vector<tvConfigField> StoredFields();
+
     // Event names to entries, so that merging a long list of entries costs
     // no scan of the list per entry. Holds the first of equal names, the one
     // GetSound finds.

@@ -454,14 +454,21 @@ void tvImageWindow::OnUpdateOldSize(wxUpdateUIEvent& event)
         event.Enable(CanConvertSelection());
 }
 
+std::vector<tvConfigField> tvImageWindow::StoredOptions()
+{
+    return {
+        {"ImageBrowser/NewWidth", &m_newWidth},
+        {"ImageBrowser/NewHeight", &m_newHeight},
+        {"ImageBrowser/UseOriginalSize", &m_useOriginalSize},
+        {"ImageBrowser/UseSourceFolder", &m_useSourceFolder},
+        {"ImageBrowser/OutputFileFormat", &m_imageType},
+        {"ImageBrowser/SashPosition", &m_sashPosition},
+    };
+}
+
 bool tvImageWindow::LoadConfig(wxFileConfig& config)
 {
-    tvConfigRead(config, wxS("ImageBrowser/NewWidth"), &m_newWidth);
-    tvConfigRead(config, wxS("ImageBrowser/NewHeight"), &m_newHeight);
-    tvConfigRead(config, wxS("ImageBrowser/UseOriginalSize"), &m_useOriginalSize);
-    tvConfigRead(config, wxS("ImageBrowser/UseSourceFolder"), &m_useSourceFolder);
-    tvConfigRead(config, wxS("ImageBrowser/OutputFileFormat"), &m_imageType);
-    tvConfigRead(config, wxS("ImageBrowser/SashPosition"), &m_sashPosition);
+    tvConfigRead(config, StoredOptions());
 
     // Only what is saved again is read: a file with thousands of entries
     // must not fill the combo box with them.
@@ -479,12 +486,7 @@ bool tvImageWindow::SaveConfig(wxFileConfig& config)
 {
     m_sashPosition = m_browserWindow->GetSashPosition();
 
-    config.Write(wxS("ImageBrowser/NewWidth"), m_newWidth);
-    config.Write(wxS("ImageBrowser/NewHeight"), m_newHeight);
-    config.Write(wxS("ImageBrowser/UseOriginalSize"), m_useOriginalSize);
-    config.Write(wxS("ImageBrowser/UseSourceFolder"), m_useSourceFolder);
-    config.Write(wxS("ImageBrowser/OutputFileFormat"), m_imageType);
-    config.Write(wxS("ImageBrowser/SashPosition"), m_sashPosition);
+    tvConfigWrite(config, StoredOptions());
 
     const size_t stored = std::min(m_folderHistory.size(), static_cast<size_t>(kMaxStoredFolders));
     for (size_t index = 0; index < stored; ++index)

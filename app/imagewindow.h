@@ -2,6 +2,7 @@
 #define TAVOLUX_IMAGEWINDOW_H
 
 #include <functional>
+#include <vector>
 
 #include <wx/imaglist.h>
 #include <wx/panel.h>
@@ -13,6 +14,7 @@ class WXDLLIMPEXP_FWD_HTML wxHtmlWindow;
 class wxFileBrowserEvent;
 class wxFileBrowserWindow;
 class tvTextEditorCtrl;
+struct tvConfigField;
 
 // Control ids of the workspace.
 enum
@@ -113,6 +115,9 @@ public:
     void OnUpdateOldSize(wxUpdateUIEvent& event);
 
 private:
+    // The options stored under one key each, in the order they are written;
+    // the folder history is stored by hand.
+    std::vector<tvConfigField> StoredOptions();
     // Refills the folder-history combo box from the history.
     void ShowFolderHistory();
     // Shows the new file in the tree after a conversion into the source
