@@ -127,6 +127,44 @@ TEST_F(Conversion, CArrayHoldsTheFilesBytesAndIgnoresTheSize)
     EXPECT_EQ(browser->GetSelection(), inc);
 }
 
+// Names beyond ASCII, one of them not even UTF-8 (a Latin-1 "caf\xe9" from
+// an old disk, as the tree lists it), in the locale the program sets up for
+// itself; the array is named as in any other locale.
+TEST_F(Conversion, CArrayOfFilesWhoseNamesAreNotAscii)
+{
+    struct Case
+    {
+        const char* name; // the bytes on disk, below the test folder
+        const char* arrayName;
+    };
+    const Case cases[] = {
+        {"d\xc3\xafr/a.png", "a_png"},
+        {"\xc3\xbcn\xc3\xaf" "code.png", "__n__code_png"},
+        {"caf\xe9.png", "caf__png"},
+    };
+    for (const Case& c : cases)
+    {
+        const wxString png = folder + wxS("/") + wxString(c.name, *wxConvFileName);
+        ASSERT_TRUE(wxFileName::Mkdir(wxPathOnly(png), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL));
+        MakeImage(wxFileNameFromPath(png), 8, 8, wxPathOnly(png));
+    }
+    for (const Case& c : cases)
+    {
+        const wxString png = folder + wxS("/") + wxString(c.name, *wxConvFileName);
+        browser->SetSelection(png);
+        ASSERT_EQ(browser->GetSelection(), png) << c.arrayName;
+        ChooseType(wxS("INC"));
+        // A failure would show a message box, which fails the test.
+        PressConvert();
+
+        const wxString inc = png.BeforeLast('.') + wxS(".inc");
+        const std::string text = ReadTextFile(inc);
+        EXPECT_EQ(text.rfind(std::string("static const unsigned char ") + c.arrayName + "[] = {\n0x89, 0x50, ", 0), 0u)
+            << text;
+        EXPECT_EQ(browser->GetSelection(), inc) << c.arrayName;
+    }
+}
+
 TEST_F(Conversion, OnlyTheLastExtensionIsReplaced)
 {
     browser->SetSelection(MakeImage(wxS("photo.backup.png"), 10, 10));

@@ -4,8 +4,6 @@
 #include <memory>
 #include <string>
 
-#include <wx/strconv.h>
-
 bool FileUtilities::SplitPath(const wxString& path, wxString* folder, wxString* name,
                               wxString* extension, wxPathFormat format)
 {
@@ -125,8 +123,13 @@ bool WriteAll(FILE* file, const char* data, std::size_t size)
 bool FileUtilities::ConvertFileToCData(const wxString& inputFilename, const wxString& outputFilename,
                                        bool makeConst, bool eofAsZero)
 {
-    const wxCharBuffer inputPath = inputFilename.mb_str(wxConvLibc);
-    const wxCharBuffer outputPath = outputFilename.mb_str(wxConvLibc);
+    // Through the file-name conversion, which gives back the bytes of a name
+    // as the folder listing found them, whatever the locale: the C library's
+    // own (wxConvLibc) fails on every name beyond ASCII in the "C" locale.
+    // The array is named after those bytes, so its name does not change with
+    // the locale either.
+    const wxCharBuffer inputPath = inputFilename.fn_str();
+    const wxCharBuffer outputPath = outputFilename.fn_str();
     if (!inputPath.data() || !*inputPath.data())
         return false;
 
