@@ -227,6 +227,32 @@ TEST_F(Conversion, RefusedConversionsWriteNothing)
     }
 }
 
+// No image may have more pixels than the loader accepts, so neither may the
+// size typed for one: Convert and Copy say so, and name the limit.
+TEST_F(Conversion, SizeOverThePixelLimitIsRefusedForConvertAndCopy)
+{
+    const wxString png = MakeImage(wxS("dog.png"), 10, 10);
+    const wxArrayString before = FilesIn(folder);
+    const wxString limit = wxS("Please enter a new size of at most 134,217,728 pixels (width times height).");
+    const struct
+    {
+        const char* width;
+        const char* height;
+    } sizes[] = {{"16385", "8192"}, {"20000", "10000"}, {"2147483647", "2147483647"}};
+    for (const auto& size : sizes)
+    {
+        browser->SetSelection(png);
+        ChooseType(wxS("BMP"));
+        TypeNewSize(size.width, size.height);
+        EXPECT_EQ(ConvertExpectingMessage(), limit) << size.width << "x" << size.height;
+
+        ShownMessage shown;
+        wxTEST_DIALOG(RunCommand(wxID_COPY), ExpectMessageBox(&shown));
+        EXPECT_EQ(shown.message, limit) << size.width << "x" << size.height;
+        EXPECT_EQ(FilesIn(folder), before);
+    }
+}
+
 TEST_F(Conversion, VanishedSelectionIsRefusedForConvertAndCopy)
 {
     const wxString png = MakeImage(wxS("gone.png"), 10, 10);
