@@ -280,13 +280,19 @@ TEST_F(Conversion, BrokenFilesCannotBeLoaded)
         {"truncated.png", std::string("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\0\x10", 20)},
         {"garbage.bmp", "BM garbage garbage garbage"},
         {"huge.pnm", "P6\n60000 60000\n255\n\x01\x02\x03"},
+        // White in two-byte samples, which the toolkit would make black.
+        {"deep.pnm", "P6\n4 4\n65535\n" + std::string(4 * 4 * 3 * 2, '\xff')},
     };
+    // All written first: the tree lists a folder once, so a file made later
+    // could not be selected.
+    for (const Case& c : cases)
+        ASSERT_TRUE(WriteTextFile(folder + wxS("/") + c.name, c.bytes));
     ChooseType(wxS("TIFF"));
     for (const Case& c : cases)
     {
         const wxString path = folder + wxS("/") + c.name;
-        ASSERT_TRUE(WriteTextFile(path, c.bytes));
         browser->SetSelection(path);
+        ASSERT_EQ(browser->GetSelection(), path);
         ASSERT_TRUE(workspace->CanConvertSelection()) << c.name;
         EXPECT_EQ(ConvertExpectingMessage(), wxS("Sorry, could not load this image file.")) << c.name;
 
