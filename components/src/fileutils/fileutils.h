@@ -39,6 +39,12 @@ public:
     // partial output file is then left behind).
     static bool ConvertFileToCData(const wxString& inputFilename, const wxString& outputFilename,
                                    bool makeConst, bool eofAsZero);
+    // The same text written into an open stream from where it stands (a
+    // safe writer's new file, say), which stays open: the text buffered in
+    // it reaches the file only when the caller closes it, which can fail
+    // too. False when the input cannot be opened or reading or writing
+    // fails.
+    static bool ConvertFileToCData(const wxString& inputFilename, FILE* output, bool makeConst, bool eofAsZero);
 };
 
 #endif

@@ -382,6 +382,23 @@ TEST(CDataExport, TruncatesAnExistingOutput)
     EXPECT_EQ(ReadTextFile(dir + wxS("/out.inc")), kHead + "0x41, 0x42, 0x0a, \n};\n");
 }
 
+// A writer that hands over its own open stream (a safe writer's new file)
+// gets the text where the stream stands, and the stream back open.
+TEST(CDataExport, WritesIntoAnOpenStreamAndLeavesItOpen)
+{
+    const wxString dir = MakeTestDir(wxS("cdata"));
+    ASSERT_TRUE(WriteTextFile(dir + wxS("/abc.txt"), "AB\n"));
+    FILE* stream = std::fopen((dir + wxS("/out.inc")).fn_str(), "wb");
+    ASSERT_NE(stream, nullptr);
+    std::fputs("// before\n", stream);
+
+    EXPECT_TRUE(FileUtilities::ConvertFileToCData(dir + wxS("/abc.txt"), stream, true, false));
+    EXPECT_FALSE(FileUtilities::ConvertFileToCData(dir + wxS("/missing.txt"), stream, true, false));
+    EXPECT_NE(std::fputs("// after\n", stream), EOF);
+    ASSERT_EQ(std::fclose(stream), 0);
+    EXPECT_EQ(ReadTextFile(dir + wxS("/out.inc")), "// before\n" + kHead + "0x41, 0x42, 0x0a, \n};\n// after\n");
+}
+
 // ---------------------------------------------------------------------------
 // myfgetc
 
