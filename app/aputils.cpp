@@ -4,7 +4,6 @@
 #include <climits>
 #include <cstdlib>
 #include <cwctype>
-#include <vector>
 
 #include <wx/cmdline.h>
 #include <wx/cshelp.h>
@@ -20,14 +19,17 @@
 
 #include "fileutils.h"
 #include "tavolux.h"
+#include "uiutils.h"
 
 wxString apFindAppPath(const wxString& programPath, const wxString& cwd, const wxString& varName)
 {
     if (!varName.empty())
     {
-        const char* value = getenv(varName.mb_str());
+        // A folder, decoded as file names are: the C library's own decoding
+        // fails on anything but ASCII in the "C" locale.
+        const char* value = getenv(varName.utf8_str());
         if (value && *value)
-            return wxString(value, *wxConvCurrent);
+            return wxString(value, *wxConvFileName);
     }
 
     if (wxIsAbsolutePath(programPath))
@@ -109,19 +111,13 @@ bool apInvokeAppForFile(const wxString& path)
     if (words.empty())
         return false;
 
-    std::vector<wxString> arguments;
+    wxArrayString arguments;
     for (wxString word : words)
     {
         word.Replace(kFilePlaceholder, file);
-        arguments.push_back(word);
+        arguments.Add(word);
     }
-
-    std::vector<const wchar_t*> argv;
-    for (const wxString& argument : arguments)
-        argv.push_back(argument.wc_str());
-    argv.push_back(nullptr);
-
-    return wxExecute(argv.data(), wxEXEC_ASYNC) != 0;
+    return UIUtilities::Execute(arguments, wxEXEC_ASYNC) != 0;
 }
 
 void apAddContextHelpButton(wxWindow* parent, wxSizer* sizer, int sizerFlags, int border)
@@ -230,8 +226,9 @@ wxFont apStringToFont(const wxString& text)
 void tvStringToInt(const wxString& text, int* value)
 {
     // strtol rather than atoi: same reading, but out-of-range text clamps
-    // instead of being undefined.
-    const wxCharBuffer bytes = text.mb_str();
+    // instead of being undefined. UTF-8, so that text beyond ASCII after the
+    // digits reads the same in every locale.
+    const wxScopedCharBuffer bytes = text.utf8_str();
     const long number = std::strtol(bytes.data() ? bytes.data() : "", nullptr, 10);
     if (number > INT_MAX)
         *value = INT_MAX;

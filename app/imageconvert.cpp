@@ -135,9 +135,5 @@ bool tvExportCData(const wxString& source, const wxString& destination)
         return false;
     wxLogNull noLog;
     wxSafeFileWriter file(destination);
-    if (!file.IsOk())
-        return false;
-    // The exporter opens the file by name and keeps its permissions.
-    return file.CloseStream() && FileUtilities::ConvertFileToCData(source, file.GetTempPath(), true, false) &&
-           file.Commit();
+    return file.IsOk() && FileUtilities::ConvertFileToCData(source, file.File().fp(), true, false) && file.Commit();
 }

@@ -1,5 +1,7 @@
 #include "imagewindow.h"
 
+#include <cstdint>
+
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
@@ -26,6 +28,7 @@
 #include "browserfactory.h"
 #include "browseimage.h"
 #include "imageconvert.h"
+#include "imageload.h"
 #include "safefile.h"
 #include "texteditor.h"
 
@@ -103,6 +106,15 @@ template <typename Item>
 void AddTo(wxBoxSizer* sizer, Item item, int proportion, int flags, int border)
 {
     sizer->Add(item, proportion, BoxFlags(sizer, flags), border);
+}
+
+// 134217728 as "134,217,728": long numbers in messages are read in groups.
+wxString GroupedDigits(std::uint64_t number)
+{
+    wxString digits = wxString::Format(wxS("%llu"), static_cast<unsigned long long>(number));
+    for (int at = static_cast<int>(digits.length()) - 3; at > 0; at -= 3)
+        digits.insert(at, wxS(","));
+    return digits;
 }
 
 const wxString kCouldNotLoad = wxS("Sorry, could not load this image file.");
@@ -504,10 +516,19 @@ wxString tvImageWindow::GetImageSelection() const
 
 bool tvImageWindow::CheckSize(const wxSize& size)
 {
-    if (size.x >= 1 && size.y >= 1)
-        return true;
-    ShowMessage(_("Please enter a new width and height of at least one pixel."));
-    return false;
+    if (size.x < 1 || size.y < 1)
+    {
+        ShowMessage(_("Please enter a new width and height of at least one pixel."));
+        return false;
+    }
+    // No image of more pixels is loaded either.
+    if (static_cast<std::uint64_t>(size.x) * static_cast<std::uint64_t>(size.y) > wxMAX_IMAGE_PIXELS)
+    {
+        ShowMessage(wxString::Format(_("Please enter a new size of at most %s pixels (width times height)."),
+                                     GroupedDigits(wxMAX_IMAGE_PIXELS)));
+        return false;
+    }
+    return true;
 }
 
 void tvImageWindow::OnConvert(wxCommandEvent&)

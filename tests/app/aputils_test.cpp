@@ -1,4 +1,9 @@
 // The application's free helper functions.
+#include <cstdlib>
+#include <string>
+
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include <wx/cshelp.h>
@@ -19,6 +24,22 @@ TEST(FindAppPath, VariableWinsEvenForAMissingFolder)
 {
     wxSetEnv(wxS("TV_TEST_DIR"), wxS("/opt/t"));
     EXPECT_EQ(apFindAppPath(wxS("/usr/bin/prog"), wxS("/home/u"), wxS("TV_TEST_DIR")), wxS("/opt/t"));
+}
+
+// The variable names a folder, whose name may not even be UTF-8 (Latin-1
+// "Progr\xe4mme"): its bytes come back as they were.
+TEST(FindAppPath, VariableNamesTheFolderByItsBytes)
+{
+    for (const char* name : {"Progr\xc3\xa4mme", "Progr\xe4mme"})
+    {
+        const std::string folder = std::string(static_cast<const char*>(TestHome().fn_str())) + "/" + name;
+        ASSERT_EQ(mkdir(folder.c_str(), 0700), 0) << folder;
+        ASSERT_EQ(setenv("TV_TEST_DIR", folder.c_str(), 1), 0);
+
+        const wxString found = apFindAppPath(wxS("/usr/bin/prog"), wxS("/home/u"), wxS("TV_TEST_DIR"));
+        EXPECT_EQ(std::string(static_cast<const char*>(found.fn_str())), folder);
+        EXPECT_TRUE(wxDirExists(found)) << folder;
+    }
 }
 
 TEST(FindAppPath, EmptyOrUnnamedVariableIsIgnored)
@@ -101,11 +122,12 @@ TEST(StringToInt, ReadsLikeAtoi)
         {"42", 42},       {"  -17xyz", -17}, {"+8", 8},    {"abc", 0}, {"", 0},
         {"12,74", 12},    {"\t7", 7},        {"3.9", 3},   {"- 4", 0},
         {"99999999999999999999", 2147483647}, {"-99999999999999999999", -2147483647 - 1},
+        {"12\xc3\xbc", 12}, // whatever follows the digits, in any locale
     };
     for (const Case& c : cases)
     {
         int value = -555;
-        tvStringToInt(c.text, &value);
+        tvStringToInt(wxString::FromUTF8(c.text), &value);
         EXPECT_EQ(value, c.expected) << '"' << c.text << '"';
     }
 }

@@ -18,7 +18,9 @@ struct wxImageHeaderSize
 // type given, without decoding it. Decoders allocate what the header says
 // before reading any pixels, so a caller can refuse absurd sizes first.
 // False when the header cannot be read, and for PNM also when the file is
-// too short for the picture it declares (the decoder would take it anyway).
+// too short for the picture it declares (the decoder would take it anyway)
+// or is binary with samples over 8 bits (maximum over 255), which the
+// decoder would read wrongly.
 bool wxReadImageHeaderSize(const wxString& file, int type, wxImageHeaderSize& size);
 
 #endif

@@ -4,8 +4,6 @@
 #include <memory>
 #include <string>
 
-#include <wx/strconv.h>
-
 bool FileUtilities::SplitPath(const wxString& path, wxString* folder, wxString* name,
                               wxString* extension, wxPathFormat format)
 {
@@ -120,28 +118,12 @@ bool WriteAll(FILE* file, const char* data, std::size_t size)
     return std::fwrite(data, 1, size, file) == size;
 }
 
-} // namespace
-
-bool FileUtilities::ConvertFileToCData(const wxString& inputFilename, const wxString& outputFilename,
-                                       bool makeConst, bool eofAsZero)
+// Writes the text for the bytes of input, whose path names the array;
+// false when reading or writing failed.
+bool WriteCData(FILE* input, const char* inputPath, FILE* output, bool makeConst, bool eofAsZero)
 {
-    const wxCharBuffer inputPath = inputFilename.mb_str(wxConvLibc);
-    const wxCharBuffer outputPath = outputFilename.mb_str(wxConvLibc);
-    if (!inputPath.data() || !*inputPath.data())
-        return false;
-
-    FILE* input = std::fopen(inputPath.data(), "rb");
-    if (!input)
-        return false;
-    FILE* output = outputPath.data() && *outputPath.data() ? std::fopen(outputPath.data(), "wb") : nullptr;
-    if (!output)
-    {
-        std::fclose(input);
-        return false;
-    }
-
     const std::string head = std::string("static ") + (makeConst ? "const " : "") + "unsigned char " +
-                             ArrayName(inputPath.data()) + "[] = {\n";
+                             ArrayName(inputPath) + "[] = {\n";
     bool ok = WriteAll(output, head.data(), head.size());
 
     const std::unique_ptr<unsigned char[]> block(new unsigned char[kBlockBytes]);
@@ -165,11 +147,52 @@ bool FileUtilities::ConvertFileToCData(const wxString& inputFilename, const wxSt
     }
 
     static const char tail[] = "\n};\n";
-    ok = ok && WriteAll(output, tail, sizeof tail - 1);
+    return ok && WriteAll(output, tail, sizeof tail - 1);
+}
 
+} // namespace
+
+// Paths go through the file-name conversion, which gives back the bytes of
+// a name as the folder listing found them, whatever the locale: the C
+// library's own (wxConvLibc) fails on every name beyond ASCII in the "C"
+// locale. The array is named after those bytes, so its name does not change
+// with the locale either.
+bool FileUtilities::ConvertFileToCData(const wxString& inputFilename, const wxString& outputFilename,
+                                       bool makeConst, bool eofAsZero)
+{
+    const wxCharBuffer inputPath = inputFilename.fn_str();
+    const wxCharBuffer outputPath = outputFilename.fn_str();
+    if (!inputPath.data() || !*inputPath.data())
+        return false;
+
+    FILE* input = std::fopen(inputPath.data(), "rb");
+    if (!input)
+        return false;
+    FILE* output = outputPath.data() && *outputPath.data() ? std::fopen(outputPath.data(), "wb") : nullptr;
+    if (!output)
+    {
+        std::fclose(input);
+        return false;
+    }
+
+    bool ok = WriteCData(input, inputPath.data(), output, makeConst, eofAsZero);
     std::fclose(input);
     // Buffered text reaches the file only here, so this can fail too.
     if (std::fclose(output) != 0)
         ok = false;
+    return ok;
+}
+
+bool FileUtilities::ConvertFileToCData(const wxString& inputFilename, FILE* output, bool makeConst, bool eofAsZero)
+{
+    const wxCharBuffer inputPath = inputFilename.fn_str();
+    if (!output || !inputPath.data() || !*inputPath.data())
+        return false;
+
+    FILE* input = std::fopen(inputPath.data(), "rb");
+    if (!input)
+        return false;
+    const bool ok = WriteCData(input, inputPath.data(), output, makeConst, eofAsZero);
+    std::fclose(input);
     return ok;
 }

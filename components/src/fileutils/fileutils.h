@@ -29,14 +29,22 @@ public:
     // Writes the bytes of inputFilename to outputFilename as C source:
     // "static [const ]unsigned char NAME[] = {", the bytes as "0x%.2x, "
     // entries, 12 to a line, and "};". NAME is the input's file name (after
-    // the last '/', else the last '\\') with every byte of its wxConvLibc
-    // form that is not an ASCII letter or digit replaced by '_'. With
-    // eofAsZero the end of the file reads as one extra 0x00 entry.
+    // the last '/', else the last '\\') with every byte of its name on disk
+    // that is not an ASCII letter or digit replaced by '_'. Both paths go
+    // through the file-name conversion (wxConvFileName), so neither the files
+    // nor the name depend on the locale. With eofAsZero the end of the file
+    // reads as one extra 0x00 entry.
     // Returns false when the input cannot be opened (no output is created),
     // the output cannot be opened, or reading, writing or closing fails (a
     // partial output file is then left behind).
     static bool ConvertFileToCData(const wxString& inputFilename, const wxString& outputFilename,
                                    bool makeConst, bool eofAsZero);
+    // The same text written into an open stream from where it stands (a
+    // safe writer's new file, say), which stays open: the text buffered in
+    // it reaches the file only when the caller closes it, which can fail
+    // too. False when the input cannot be opened or reading or writing
+    // fails.
+    static bool ConvertFileToCData(const wxString& inputFilename, FILE* output, bool makeConst, bool eofAsZero);
 };
 
 #endif
