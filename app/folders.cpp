@@ -9,9 +9,11 @@ wxString apFindAppPath(const wxString& programPath, const wxString& cwd, const w
 {
     if (!varName.empty())
     {
-        const char* value = getenv(varName.mb_str());
+        // A folder, decoded as file names are: the C library's own decoding
+        // fails on anything but ASCII in the "C" locale.
+        const char* value = getenv(varName.utf8_str());
         if (value && *value)
-            return wxString(value, *wxConvCurrent);
+            return wxString(value, *wxConvFileName);
     }
 
     if (wxIsAbsolutePath(programPath))

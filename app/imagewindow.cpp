@@ -1,5 +1,7 @@
 #include "app/imagewindow.h"
 
+#include <cstdint>
+
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
@@ -22,12 +24,13 @@
 
 #include "app/appconfig.h"
 #include "app/imagetypes.h"
+#include "app/texteditor.h"
+#include "engine/imageconvert.h"
+#include "engine/imageload.h"
+#include "engine/safefile.h"
+#include "filebrowser/browseimage.h"
 #include "filebrowser/browser.h"
 #include "filebrowser/browserfactory.h"
-#include "filebrowser/browseimage.h"
-#include "engine/imageconvert.h"
-#include "engine/safefile.h"
-#include "app/texteditor.h"
 
 #include "bitmaps/folder1.xpm"
 #include "bitmaps/info.xpm"
@@ -103,6 +106,15 @@ template <typename Item>
 void AddTo(wxBoxSizer* sizer, Item item, int proportion, int flags, int border)
 {
     sizer->Add(item, proportion, BoxFlags(sizer, flags), border);
+}
+
+// 134217728 as "134,217,728": long numbers in messages are read in groups.
+wxString GroupedDigits(std::uint64_t number)
+{
+    wxString digits = wxString::Format(wxS("%llu"), static_cast<unsigned long long>(number));
+    for (int at = static_cast<int>(digits.length()) - 3; at > 0; at -= 3)
+        digits.insert(at, wxS(","));
+    return digits;
 }
 
 const wxString kCouldNotLoad = wxS("Sorry, could not load this image file.");
@@ -506,10 +518,19 @@ wxString tvImageWindow::GetImageSelection() const
 
 bool tvImageWindow::CheckSize(const wxSize& size)
 {
-    if (size.x >= 1 && size.y >= 1)
-        return true;
-    ShowMessage(_("Please enter a new width and height of at least one pixel."));
-    return false;
+    if (size.x < 1 || size.y < 1)
+    {
+        ShowMessage(_("Please enter a new width and height of at least one pixel."));
+        return false;
+    }
+    // No image of more pixels is loaded either.
+    if (static_cast<std::uint64_t>(size.x) * static_cast<std::uint64_t>(size.y) > tvMAX_IMAGE_PIXELS)
+    {
+        ShowMessage(wxString::Format(_("Please enter a new size of at most %s pixels (width times height)."),
+                                     GroupedDigits(tvMAX_IMAGE_PIXELS)));
+        return false;
+    }
+    return true;
 }
 
 void tvImageWindow::OnConvert(wxCommandEvent&)

@@ -123,7 +123,8 @@ private:
     // Shows the new file in the tree after a conversion into the source
     // folder: re-reads the folder and selects the file.
     void ShowConvertedFile(const wxString& destination);
-    // Whether the size can be converted to; tells the user when it cannot.
+    // Whether the size can be converted to (at least one pixel each way, at
+    // most tvMAX_IMAGE_PIXELS in all); tells the user when it cannot.
     static bool CheckSize(const wxSize& size);
 
     wxNotebook* m_notebook;

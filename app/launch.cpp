@@ -1,7 +1,5 @@
 #include "app/launch.h"
 
-#include <vector>
-
 #include <wx/cmdline.h>
 #include <wx/filename.h>
 #include <wx/mimetype.h>
@@ -9,6 +7,7 @@
 #include <wx/utils.h>
 
 #include "fileutils/fileutils.h"
+#include "uiutils/uiutils.h"
 
 namespace {
 
@@ -51,17 +50,11 @@ bool apInvokeAppForFile(const wxString& path)
     if (words.empty())
         return false;
 
-    std::vector<wxString> arguments;
+    wxArrayString arguments;
     for (wxString word : words)
     {
         word.Replace(kFilePlaceholder, file);
-        arguments.push_back(word);
+        arguments.Add(word);
     }
-
-    std::vector<const wchar_t*> argv;
-    for (const wxString& argument : arguments)
-        argv.push_back(argument.wc_str());
-    argv.push_back(nullptr);
-
-    return wxExecute(argv.data(), wxEXEC_ASYNC) != 0;
+    return UIUtilities::Execute(arguments, wxEXEC_ASYNC) != 0;
 }

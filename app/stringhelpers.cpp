@@ -7,8 +7,9 @@
 void tvStringToInt(const wxString& text, int* value)
 {
     // strtol rather than atoi: same reading, but out-of-range text clamps
-    // instead of being undefined.
-    const wxCharBuffer bytes = text.mb_str();
+    // instead of being undefined. UTF-8, so that text beyond ASCII after the
+    // digits reads the same in every locale.
+    const wxScopedCharBuffer bytes = text.utf8_str();
     const long number = std::strtol(bytes.data() ? bytes.data() : "", nullptr, 10);
     if (number > INT_MAX)
         *value = INT_MAX;

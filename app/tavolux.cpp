@@ -1,5 +1,7 @@
 #include "app/tavolux.h"
 
+#include <clocale>
+
 #include <wx/bitmap.h>
 #include <wx/filesys.h>
 #include <wx/fs_arc.h>
@@ -37,6 +39,20 @@ tvApp::tvApp()
 tvApp::~tvApp()
 {
     delete m_fileSystem;
+}
+
+bool tvApp::Initialize(int& argc, wxChar** argv)
+{
+    if (!wxApp::Initialize(argc, argv))
+        return false;
+    // The toolkit leaves the C library in the "C" locale, where narrow text
+    // from the environment cannot be decoded once it holds a letter beyond
+    // ASCII (HOME, and with it the place of the configuration file), and
+    // wide characters have no case or class beyond ASCII. Only the character
+    // type is taken: numbers and sorting stay as in "C". The configuration
+    // file (UTF-8) and the C array output do not depend on it.
+    std::setlocale(LC_CTYPE, "");
+    return true;
 }
 
 bool tvApp::OnInit()

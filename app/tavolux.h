@@ -21,6 +21,9 @@ public:
     tvApp();
     ~tvApp() override;
 
+    // Starts the toolkit, then takes the C library's character type from the
+    // environment (see the definition for why only that).
+    bool Initialize(int& argc, wxChar** argv) override;
     bool OnInit() override;
     int OnExit() override;
 

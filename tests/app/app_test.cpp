@@ -1,10 +1,15 @@
 // The application object: start-up, shut-down and the application folder.
 #include <climits>
+#include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <ostream>
 #include <set>
 #include <string>
 #include <vector>
+
+#include <langinfo.h>
+#include <locale.h>
 
 #include <gtest/gtest.h>
 
@@ -18,11 +23,12 @@
 #include <wx/toolbar.h>
 #include <wx/utils.h>
 
-#include "filebrowser/browser.h"
-#include "support/dialogs.h"
+#include "app/appconfig.h"
 #include "app/imagewindow.h"
 #include "app/mainframe.h"
 #include "app/tavolux.h"
+#include "filebrowser/browser.h"
+#include "support/dialogs.h"
 #include "support/testenv.h"
 
 static void PrintTo(const wxRect& rect, std::ostream* out)
@@ -374,6 +380,38 @@ INSTANTIATE_TEST_SUITE_P(
         SavedRectCase{"over the right edge",
                       [](const wxRect& a) { return wxRect(a.GetRight() - 100, a.y + 50, 520, 430); },
                       [](const wxRect& a) { return wxRect(a.GetRight() + 1 - 520, a.y + 50, 520, 430); }}));
+
+
+// Whether the environment names a UTF-8 character type; asked without
+// touching the process's own locale.
+bool EnvironmentIsUtf8()
+{
+    const locale_t environment = newlocale(LC_CTYPE_MASK, "", static_cast<locale_t>(0));
+    if (environment == static_cast<locale_t>(0))
+        return false;
+    const bool utf8 = std::strcmp(nl_langinfo_l(CODESET, environment), "UTF-8") == 0;
+    freelocale(environment);
+    return utf8;
+}
+
+// The toolkit reads HOME as narrow text in the C library's locale: the
+// application takes that locale's character type from the environment, so a
+// home folder with an accent holds the settings (not the password file's
+// home). Only read here, so that a wrong answer writes nowhere.
+TEST(AppConfiguration, IsFoundInAHomeFolderWithAccents)
+{
+    if (!EnvironmentIsUtf8())
+        GTEST_SKIP() << "the environment's locale is not UTF-8, so HOME cannot hold UTF-8 text";
+    const wxString home = MakeTestDir(wxString::FromUTF8("J\xc3\xbcrgen"));
+    ASSERT_TRUE(WriteTextFile(home + wxS("/.Tavolux"), "[Misc]\nRan=77\n"));
+    const std::string testHome(static_cast<const char*>(TestHome().fn_str()));
+    ASSERT_EQ(setenv("HOME", home.fn_str(), 1), 0);
+
+    wxString ran;
+    tvOpenConfig()->Read(wxS("Misc/Ran"), &ran);
+    setenv("HOME", testHome.c_str(), 1);
+    EXPECT_EQ(ran, wxS("77"));
+}
 
 TEST(AppFolder, IgnoresCommandLineArguments)
 {

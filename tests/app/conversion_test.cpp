@@ -127,6 +127,44 @@ TEST_F(Conversion, CArrayHoldsTheFilesBytesAndIgnoresTheSize)
     EXPECT_EQ(browser->GetSelection(), inc);
 }
 
+// Names beyond ASCII, one of them not even UTF-8 (a Latin-1 "caf\xe9" from
+// an old disk, as the tree lists it), in the locale the program sets up for
+// itself; the array is named as in any other locale.
+TEST_F(Conversion, CArrayOfFilesWhoseNamesAreNotAscii)
+{
+    struct Case
+    {
+        const char* name; // the bytes on disk, below the test folder
+        const char* arrayName;
+    };
+    const Case cases[] = {
+        {"d\xc3\xafr/a.png", "a_png"},
+        {"\xc3\xbcn\xc3\xaf" "code.png", "__n__code_png"},
+        {"caf\xe9.png", "caf__png"},
+    };
+    for (const Case& c : cases)
+    {
+        const wxString png = folder + wxS("/") + wxString(c.name, *wxConvFileName);
+        ASSERT_TRUE(wxFileName::Mkdir(wxPathOnly(png), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL));
+        MakeImage(wxFileNameFromPath(png), 8, 8, wxPathOnly(png));
+    }
+    for (const Case& c : cases)
+    {
+        const wxString png = folder + wxS("/") + wxString(c.name, *wxConvFileName);
+        browser->SetSelection(png);
+        ASSERT_EQ(browser->GetSelection(), png) << c.arrayName;
+        ChooseType(wxS("INC"));
+        // A failure would show a message box, which fails the test.
+        PressConvert();
+
+        const wxString inc = png.BeforeLast('.') + wxS(".inc");
+        const std::string text = ReadTextFile(inc);
+        EXPECT_EQ(text.rfind(std::string("static const unsigned char ") + c.arrayName + "[] = {\n0x89, 0x50, ", 0), 0u)
+            << text;
+        EXPECT_EQ(browser->GetSelection(), inc) << c.arrayName;
+    }
+}
+
 TEST_F(Conversion, OnlyTheLastExtensionIsReplaced)
 {
     browser->SetSelection(MakeImage(wxS("photo.backup.png"), 10, 10));
@@ -189,6 +227,32 @@ TEST_F(Conversion, RefusedConversionsWriteNothing)
     }
 }
 
+// No image may have more pixels than the loader accepts, so neither may the
+// size typed for one: Convert and Copy say so, and name the limit.
+TEST_F(Conversion, SizeOverThePixelLimitIsRefusedForConvertAndCopy)
+{
+    const wxString png = MakeImage(wxS("dog.png"), 10, 10);
+    const wxArrayString before = FilesIn(folder);
+    const wxString limit = wxS("Please enter a new size of at most 134,217,728 pixels (width times height).");
+    const struct
+    {
+        const char* width;
+        const char* height;
+    } sizes[] = {{"16385", "8192"}, {"20000", "10000"}, {"2147483647", "2147483647"}};
+    for (const auto& size : sizes)
+    {
+        browser->SetSelection(png);
+        ChooseType(wxS("BMP"));
+        TypeNewSize(size.width, size.height);
+        EXPECT_EQ(ConvertExpectingMessage(), limit) << size.width << "x" << size.height;
+
+        ShownMessage shown;
+        wxTEST_DIALOG(RunCommand(wxID_COPY), ExpectMessageBox(&shown));
+        EXPECT_EQ(shown.message, limit) << size.width << "x" << size.height;
+        EXPECT_EQ(FilesIn(folder), before);
+    }
+}
+
 TEST_F(Conversion, VanishedSelectionIsRefusedForConvertAndCopy)
 {
     const wxString png = MakeImage(wxS("gone.png"), 10, 10);
@@ -216,13 +280,19 @@ TEST_F(Conversion, BrokenFilesCannotBeLoaded)
         {"truncated.png", std::string("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\0\x10", 20)},
         {"garbage.bmp", "BM garbage garbage garbage"},
         {"huge.pnm", "P6\n60000 60000\n255\n\x01\x02\x03"},
+        // White in two-byte samples, which the toolkit would make black.
+        {"deep.pnm", "P6\n4 4\n65535\n" + std::string(4 * 4 * 3 * 2, '\xff')},
     };
+    // All written first: the tree lists a folder once, so a file made later
+    // could not be selected.
+    for (const Case& c : cases)
+        ASSERT_TRUE(WriteTextFile(folder + wxS("/") + c.name, c.bytes));
     ChooseType(wxS("TIFF"));
     for (const Case& c : cases)
     {
         const wxString path = folder + wxS("/") + c.name;
-        ASSERT_TRUE(WriteTextFile(path, c.bytes));
         browser->SetSelection(path);
+        ASSERT_EQ(browser->GetSelection(), path);
         ASSERT_TRUE(workspace->CanConvertSelection()) << c.name;
         EXPECT_EQ(ConvertExpectingMessage(), wxS("Sorry, could not load this image file.")) << c.name;
 

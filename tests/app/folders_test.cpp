@@ -1,4 +1,9 @@
 // Where the program finds its folders.
+#include <cstdlib>
+#include <string>
+
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include <wx/filename.h>
@@ -13,6 +18,22 @@ TEST(FindAppPath, VariableWinsEvenForAMissingFolder)
 {
     wxSetEnv(wxS("TV_TEST_DIR"), wxS("/opt/t"));
     EXPECT_EQ(apFindAppPath(wxS("/usr/bin/prog"), wxS("/home/u"), wxS("TV_TEST_DIR")), wxS("/opt/t"));
+}
+
+// The variable names a folder, whose name may not even be UTF-8 (Latin-1
+// "Progr\xe4mme"): its bytes come back as they were.
+TEST(FindAppPath, VariableNamesTheFolderByItsBytes)
+{
+    for (const char* name : {"Progr\xc3\xa4mme", "Progr\xe4mme"})
+    {
+        const std::string folder = std::string(static_cast<const char*>(TestHome().fn_str())) + "/" + name;
+        ASSERT_EQ(mkdir(folder.c_str(), 0700), 0) << folder;
+        ASSERT_EQ(setenv("TV_TEST_DIR", folder.c_str(), 1), 0);
+
+        const wxString found = apFindAppPath(wxS("/usr/bin/prog"), wxS("/home/u"), wxS("TV_TEST_DIR"));
+        EXPECT_EQ(std::string(static_cast<const char*>(found.fn_str())), folder);
+        EXPECT_TRUE(wxDirExists(found)) << folder;
+    }
 }
 
 TEST(FindAppPath, EmptyOrUnnamedVariableIsIgnored)

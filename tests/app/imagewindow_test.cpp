@@ -1,8 +1,11 @@
 // The workspace: pages, options panel, selection handling, folder history,
 // options in the configuration and XPM editing.
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include <wx/choice.h>
+#include <wx/eventfilter.h>
 #include <wx/combobox.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
@@ -10,13 +13,26 @@
 #include <wx/toolbar.h>
 
 #include "app/appconfig.h"
-#include "support/dialogs.h"
 #include "app/texteditor.h"
+#include "filebrowser/browseimage.h"
+#include "support/dialogs.h"
 #include "workspacetesting.h"
 
 namespace {
 
 using Workspace = WorkspaceTest;
+
+// The help texts of a window and all windows inside it, in tree order.
+std::vector<wxString> HelpTexts(wxWindow* window)
+{
+    std::vector<wxString> texts = {window->GetHelpText()};
+    for (wxWindow* child : window->GetChildren())
+    {
+        const std::vector<wxString> inside = HelpTexts(child);
+        texts.insert(texts.end(), inside.begin(), inside.end());
+    }
+    return texts;
+}
 
 TEST_F(Workspace, PagesAndOptionsAsBuilt)
 {
@@ -55,8 +71,11 @@ TEST_F(Workspace, PagesAndOptionsAsBuilt)
     for (const Help& h : help)
         EXPECT_EQ(workspace->FindWindow(h.id)->GetHelpText(), h.text) << h.id;
 
-    // An unknown id is ignored.
+    // An unknown id is ignored: no window takes the text, the workspace
+    // itself included.
+    const std::vector<wxString> helpBefore = HelpTexts(workspace);
     workspace->SetContextHelp(12345, wxS("nothing"));
+    EXPECT_EQ(HelpTexts(workspace), helpBefore);
 
     // Until InitPanel, the controls show how they were made.
     EXPECT_FALSE(Control<wxCheckBox>(ID_USE_ORIGINAL_SIZE)->GetValue());
@@ -65,12 +84,70 @@ TEST_F(Workspace, PagesAndOptionsAsBuilt)
     EXPECT_TRUE(Control<wxCheckBox>(ID_USE_SOURCE_FOLDER)->GetValue());
 }
 
+// While the workspace builds its browser, the browser announces an image as
+// selected (as a tree that selects its first item may): this filter sends
+// that notification from the browser at the first event the browser sees
+// before the workspace holds it.
+class NotifyWhileBuilding : public wxEventFilter
+{
+public:
+    explicit NotifyWhileBuilding(const wxString& image) : m_image(image)
+    {
+        m_entry.SetFilename(image);
+        m_entry.SetOriginalSize(wxSize(640, 480));
+        wxEvtHandler::AddFilter(this);
+    }
+    ~NotifyWhileBuilding() override { wxEvtHandler::RemoveFilter(this); }
+
+    int FilterEvent(wxEvent& event) override
+    {
+        wxFileBrowserWindow* browser = BrowserBeingBuilt(event.GetEventObject());
+        if (browser && !sent)
+        {
+            sent = true;
+            wxFileBrowserEvent notification(wxEVT_COMMAND_FILE_BROWSER_SELECTION_CHANGED, browser->GetId(), false,
+                                            &m_entry);
+            notification.SetString(m_image);
+            browser->GetEventHandler()->ProcessEvent(notification);
+        }
+        return Event_Skip;
+    }
+
+    bool sent = false;
+
+private:
+    static wxFileBrowserWindow* BrowserBeingBuilt(wxObject* object)
+    {
+        wxFileBrowserWindow* browser = nullptr;
+        for (wxWindow* window = wxDynamicCast(object, wxWindow); window; window = window->GetParent())
+        {
+            if (!browser)
+                browser = wxDynamicCast(window, wxFileBrowserWindow);
+            if (tvImageWindow* workspace = wxDynamicCast(window, tvImageWindow))
+                return workspace->GetBrowserWindow() ? nullptr : browser;
+        }
+        return nullptr;
+    }
+
+    wxString m_image;
+    wxFileBrowserCacheItemImage m_entry;
+};
+
 TEST_F(Workspace, SelectionNotificationsWhileBuildingChangeNothing)
 {
-    // The tree selected its first item while the browser was built.
-    EXPECT_TRUE(workspace->GetFolderHistory().empty());
-    EXPECT_FALSE(workspace->CanConvertSelection());
-    EXPECT_EQ(workspace->GetDesiredSize(), wxSize(0, 0));
+    const wxString png = MakeImage(wxS("photo.png"), 640, 480);
+    tvImageWindow* built = nullptr;
+    {
+        NotifyWhileBuilding notify(png);
+        built = new tvImageWindow(frame, wxID_ANY, wxDefaultPosition, wxDefaultSize, 0);
+        ASSERT_TRUE(notify.sent);
+    }
+
+    EXPECT_TRUE(built->GetFolderHistory().empty());
+    EXPECT_FALSE(built->CanConvertSelection());
+    EXPECT_EQ(built->GetDesiredSize(), wxSize(0, 0));
+    EXPECT_EQ(built->GetDestinationFolder(), wxString());
+    built->Destroy();
 }
 
 TEST_F(Workspace, SelectingAnImageShowsItsSizeAndFolder)

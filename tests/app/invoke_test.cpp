@@ -89,18 +89,22 @@ TEST_F(InvokeApp, FileNameReachesTheApplicationAsOneArgument)
         "quote\"d 'name'.png",
         "$(touch pwned) `id`;rm.png",
         "back\\slash.png",
+        "caf\xc3\xa9.png",
+        // Not UTF-8: a Latin-1 name from an old disk.
+        "caf\xe9.png",
     };
     for (const char* name : names)
     {
         wxRemoveFile(argsFile);
-        const wxString path = files + wxS("/") + wxString::FromUTF8(name);
+        // As a folder listing names the file.
+        const wxString path = files + wxS("/") + wxString(name, *wxConvFileName);
         ASSERT_TRUE(WriteTextFile(path, "png"));
 
         ASSERT_TRUE(apInvokeAppForFile(path)) << name;
         const std::vector<std::string> arguments = RecordedArguments();
         ASSERT_EQ(arguments.size(), 2u) << name;
         EXPECT_EQ(arguments[0], "--view");
-        EXPECT_EQ(arguments[1], path.utf8_string());
+        EXPECT_EQ(arguments[1], std::string(static_cast<const char*>(files.fn_str())) + "/" + name);
     }
     EXPECT_FALSE(wxFileExists(files + wxS("/pwned")));
 }

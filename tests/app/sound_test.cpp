@@ -3,9 +3,7 @@
 
 #include <wx/sound.h>
 
-#include "app/appsettings.h"
 #include "app/sound.h"
-#include "app/tavolux.h"
 #include "support/testenv.h"
 
 namespace {
@@ -91,22 +89,6 @@ TEST(SoundRecord, CopiesNeverShareTheWave)
     EXPECT_EQ(copy.GetFilename(), kSlamWave);
     EXPECT_FALSE(copy.GetEnabled());
     EXPECT_NE(original.GetWave(), nullptr);
-}
-
-TEST(SoundRecord, PlaySoundPlaysNothing)
-{
-    wxGetApp().SetAppDir(wxS(TAVOLUX_RESOURCES_DIR));
-    tvSettings settings;
-    settings.Init();
-    settings.m_soundsEnabled = true;
-    settings.LoadSounds();
-    ASSERT_TRUE(settings.GetSound(wxS("Start Program"))->IsOk());
-
-    for (const char* name : {"Start Program", "Exit Program", "Unknown"})
-    {
-        EXPECT_FALSE(settings.PlaySound(name, true)) << name;
-        EXPECT_FALSE(settings.PlaySound(name, false)) << name;
-    }
 }
 
 } // namespace

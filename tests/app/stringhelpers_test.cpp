@@ -16,11 +16,12 @@ TEST(StringToInt, ReadsLikeAtoi)
         {"42", 42},       {"  -17xyz", -17}, {"+8", 8},    {"abc", 0}, {"", 0},
         {"12,74", 12},    {"\t7", 7},        {"3.9", 3},   {"- 4", 0},
         {"99999999999999999999", 2147483647}, {"-99999999999999999999", -2147483647 - 1},
+        {"12\xc3\xbc", 12}, // whatever follows the digits, in any locale
     };
     for (const Case& c : cases)
     {
         int value = -555;
-        tvStringToInt(c.text, &value);
+        tvStringToInt(wxString::FromUTF8(c.text), &value);
         EXPECT_EQ(value, c.expected) << '"' << c.text << '"';
     }
 }

@@ -9,6 +9,7 @@
 #include <wx/init.h>
 #include <wx/log.h>
 
+#include "engine/filenames.h"
 #include "support/testrun.h"
 
 int tvRunCoreTests(int argc, char** argv)
@@ -37,6 +38,7 @@ int tvRunCoreTests(int argc, char** argv)
             return 1;
         }
         delete wxLog::SetActiveTarget(new wxLogStderr);
+        tvUseFileNameEncoding();
         result = RUN_ALL_TESTS();
         wxFileName::Rmdir(wxString::FromUTF8(home), wxPATH_RMDIR_RECURSIVE);
     }

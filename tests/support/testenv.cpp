@@ -77,14 +77,16 @@ wxString MakeTestDir(const wxString& prefix)
 bool WriteTextFile(const wxString& path, const std::string& bytes)
 {
     wxFileName::Mkdir(wxPathOnly(path), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
-    std::ofstream out(path.utf8_string(), std::ios::binary | std::ios::trunc);
+    // Opened as the program opens files, so that names which are not UTF-8
+    // keep their bytes.
+    std::ofstream out(static_cast<const char*>(path.fn_str()), std::ios::binary | std::ios::trunc);
     out << bytes;
     return static_cast<bool>(out);
 }
 
 std::string ReadTextFile(const wxString& path)
 {
-    std::ifstream in(path.utf8_string(), std::ios::binary);
+    std::ifstream in(static_cast<const char*>(path.fn_str()), std::ios::binary);
     std::ostringstream content;
     content << in.rdbuf();
     return content.str();

@@ -37,10 +37,11 @@ wxString tvMakeDestinationPath(const wxString& folder, const wxString& source, c
 bool tvLoadImage(const wxString& path, const wxSize& size, wxImage& image);
 
 // Writes image to destination as type (XPM through wxXPMWriter) with the
-// toolkit's default settings. The file is written under a temporary name in
-// the destination folder and renamed into place, so a failed write leaves
-// an existing file untouched and nothing else behind. A replaced file keeps
-// its permissions; a symbolic link is written through.
+// toolkit's default settings. The file is written as a new file in the
+// destination folder that takes the destination's place only once complete
+// (tvSafeFileWriter), so a failed write leaves an existing file untouched
+// and nothing else behind. A replaced file keeps its permissions; a
+// symbolic link is written through.
 bool tvSaveImage(const wxImage& image, const wxString& destination, int type);
 
 // Loads source at size and saves it to destination as type; a source whose
@@ -49,7 +50,7 @@ tvConversionResult tvConvertImageFile(const wxString& source, const wxString& de
                                       const wxSize& size);
 
 // Writes source's bytes to destination as a constant C array, through a
-// temporary file as tvSaveImage does.
+// new file as tvSaveImage does.
 bool tvExportCData(const wxString& source, const wxString& destination);
 
 #endif

@@ -235,6 +235,11 @@ bool ReadPnm(HeaderReader& in, tvImageHeaderSize& declared)
     // Bounded first, so the sums below cannot overflow.
     if (!SetSize(declared, width, height) || declared.pixels > kMaxPnmPixels || maxValue == 0 || maxValue > 65535)
         return false;
+    // The decoder reads every binary sample as one byte: two-byte samples
+    // would come out as a wrong (mostly black) picture. It scales the text
+    // forms' numbers to 8 bits correctly.
+    if ((kind == 5 || kind == 6) && maxValue > 255)
+        return false;
 
     const std::uint64_t channels = kind == 3 || kind == 6 ? 3 : 1;
     const std::uint64_t samples = declared.pixels * channels;
@@ -244,7 +249,7 @@ bool ReadPnm(HeaderReader& in, tvImageHeaderSize& declared)
     case 1: needed = samples; break;                     // digits need no separators
     case 2: case 3: needed = 2 * samples - 1; break;     // a digit and a separator each
     case 4: needed = height * ((width + 7) / 8); break;
-    default: needed = samples * (maxValue > 255 ? 2 : 1); break;
+    default: needed = samples; break;
     }
     const std::uint64_t headerEnd = in.Tell();
     const std::uint64_t size = in.Size();

@@ -18,7 +18,9 @@ struct tvImageHeaderSize
 // type given, without decoding it. Decoders allocate what the header says
 // before reading any pixels, so a caller can refuse absurd sizes first.
 // False when the header cannot be read, and for PNM also when the file is
-// too short for the picture it declares (the decoder would take it anyway).
+// too short for the picture it declares (the decoder would take it anyway)
+// or is binary with samples over 8 bits (maximum over 255), which the
+// decoder would read wrongly.
 bool tvReadImageHeaderSize(const wxString& file, int type, tvImageHeaderSize& size);
 
 #endif

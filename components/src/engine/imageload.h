@@ -23,11 +23,12 @@ using tvImageLoadPreparer = std::function<void(const tvImageHeaderSize& declared
 // Loads file path, of the toolkit bitmap type given, into image without
 // trusting the file. Refused without decoding: anything but a regular,
 // non-empty file (a FIFO would block), a header that cannot be read or
-// declares more than tvMAX_IMAGE_PIXELS, and a PCX header whose lines are
-// shorter than its width. GIF, PCX, PNM, XPM and BMP are decoded in a child
-// process, since the toolkit's own decoders crash on some damaged files;
-// JPEG, PNG and TIFF go through hardened libraries in this process. Nothing
-// is logged and the decoders say nothing on stderr.
+// declares more than tvMAX_IMAGE_PIXELS, a PCX header whose lines are
+// shorter than its width, and a binary PNM with samples over 8 bits. GIF,
+// PCX, PNM, XPM and BMP are decoded in a child process, since the toolkit's
+// own decoders crash on some damaged files; JPEG, PNG and TIFF go through
+// hardened libraries in this process. Nothing is logged and the decoders
+// say nothing on stderr.
 //
 // Load options already set on image, and any that prepare sets, apply as
 // with wxImage::LoadFile. Of the options a decoder leaves, the resolution

@@ -18,9 +18,88 @@ namespace {
 // file in blocks of this size.
 constexpr std::size_t kStreamBuffer = 256 * 1024;
 
+constexpr int kNameAttempts = 100;
+
+wxString FolderOf(const wxString& path)
+{
+    const wxString folder = wxPathOnly(path);
+    return folder.empty() ? wxString(wxS(".")) : folder;
+}
+
+// A name no file is likely to have, hidden as the tree hides dot files.
+wxString HiddenName(const wxString& folder)
+{
+    static std::atomic<unsigned> counter{0};
+    const auto clock = std::chrono::steady_clock::now().time_since_epoch().count();
+    return wxString::Format(wxS("%s/.tavolux-%ld-%u-%llx.tmp"), folder, static_cast<long>(getpid()), counter++,
+                            static_cast<unsigned long long>(clock));
+}
+
+// A new file without a name in folder, or -1 with unsupported telling
+// whether the file system (or a missing /proc, needed to name it later)
+// rules unnamed files out.
+int OpenUnnamed(const wxString& folder, bool& unsupported)
+{
+    unsupported = access("/proc/self/fd", X_OK) != 0;
+    if (unsupported)
+        return -1;
+    // 0666 less the umask, as for any new file.
+    const int fd = open(folder.fn_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    unsupported = fd < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL);
+    return fd;
+}
+
+// A new file under a fresh hidden name in folder, or -1.
+int OpenNamed(const wxString& folder, wxString& name)
+{
+    for (int attempt = 0; attempt < kNameAttempts; ++attempt)
+    {
+        name = HiddenName(folder);
+        const int fd = open(name.fn_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
+    }
+    return -1;
+}
+
+// Gives the unnamed file open as fd the name path; fails (EEXIST) where
+// path exists. Linking the descriptor itself (AT_EMPTY_PATH) needs a
+// privilege on older kernels; its entry in /proc does not.
+bool LinkUnnamed(int fd, const wxString& path)
+{
+    char entry[32];
+    std::snprintf(entry, sizeof entry, "/proc/self/fd/%d", fd);
+    return linkat(AT_FDCWD, entry, AT_FDCWD, path.fn_str(), AT_SYMLINK_FOLLOW) == 0;
+}
+
+// A link cannot replace a file, so over an existing one the unnamed file is
+// linked under a hidden name and renamed into place: only for that moment
+// does it have a name that a kill would leave behind.
+bool PlaceUnnamed(int fd, const wxString& target)
+{
+    if (LinkUnnamed(fd, target))
+        return true;
+    if (errno != EEXIST)
+        return false;
+    for (int attempt = 0; attempt < kNameAttempts; ++attempt)
+    {
+        const wxString hidden = HiddenName(FolderOf(target));
+        if (LinkUnnamed(fd, hidden))
+        {
+            if (rename(hidden.fn_str(), target.fn_str()) == 0)
+                return true;
+            unlink(hidden.fn_str());
+            return false;
+        }
+        if (errno != EEXIST)
+            return false;
+    }
+    return false;
+}
+
 } // namespace
 
-tvSafeFileWriter::tvSafeFileWriter(const wxString& destination) : m_target(destination)
+tvSafeFileWriter::tvSafeFileWriter(const wxString& destination, TempFile kind) : m_target(destination)
 {
     // Saved through a symbolic link, as an ordinary save would.
     wxStructStat status;
@@ -40,21 +119,11 @@ tvSafeFileWriter::tvSafeFileWriter(const wxString& destination) : m_target(desti
         replacing = true;
     }
 
-    wxString folder = wxPathOnly(m_target);
-    if (folder.empty())
-        folder = wxS(".");
-    static std::atomic<unsigned> counter{0};
-    int fd = -1;
-    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt)
-    {
-        const auto clock = std::chrono::steady_clock::now().time_since_epoch().count();
-        m_temp = wxString::Format(wxS("%s/.tavolux-%ld-%u-%llx.tmp"), folder, static_cast<long>(getpid()),
-                                  counter++, static_cast<unsigned long long>(clock));
-        // 0666 less the umask, as for any new file.
-        fd = open(m_temp.fn_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && errno != EEXIST)
-            break;
-    }
+    const wxString folder = FolderOf(m_target);
+    bool unsupported = true;
+    int fd = kind == TempFile::UnnamedWhereSupported ? OpenUnnamed(folder, unsupported) : -1;
+    if (fd < 0 && unsupported)
+        fd = OpenNamed(folder, m_temp);
     if (fd < 0)
     {
         m_temp.clear();
@@ -69,13 +138,15 @@ tvSafeFileWriter::tvSafeFileWriter(const wxString& destination) : m_target(desti
     if (!stream)
     {
         close(fd);
-        unlink(m_temp.fn_str());
+        if (!m_temp.empty())
+            unlink(m_temp.fn_str());
         m_temp.clear();
         return;
     }
     m_buffer.reset(new char[kStreamBuffer]);
     setvbuf(stream, m_buffer.get(), _IOFBF, kStreamBuffer);
-    m_file.Attach(stream, m_temp);
+    m_file.Attach(stream, m_temp.empty() ? m_target : m_temp);
+    m_pending = true;
 }
 
 tvSafeFileWriter::~tvSafeFileWriter()
@@ -93,23 +164,42 @@ bool tvSafeFileWriter::CloseStream()
     return false;
 }
 
+bool tvSafeFileWriter::CommitUnnamed()
+{
+    // A descriptor of its own outlives the stream, whose closing writes out
+    // the buffer (and can fail) before the file gets its name.
+    const int fd = fcntl(fileno(m_file.fp()), F_DUPFD_CLOEXEC, 0);
+    if (fd < 0)
+        return false;
+    const bool ok = CloseStream() && PlaceUnnamed(fd, m_target);
+    close(fd);
+    return ok;
+}
+
 bool tvSafeFileWriter::Commit()
 {
-    if (m_temp.empty())
+    if (!m_pending)
         return false;
-    const bool ok = CloseStream() && rename(m_temp.fn_str(), m_target.fn_str()) == 0;
-    if (ok)
-        m_temp.clear();
-    else
+    const bool ok = m_temp.empty() ? CommitUnnamed()
+                                   : CloseStream() && rename(m_temp.fn_str(), m_target.fn_str()) == 0;
+    if (!ok)
+    {
         Discard();
-    return ok;
+        return false;
+    }
+    m_temp.clear();
+    m_pending = false;
+    return true;
 }
 
 void tvSafeFileWriter::Discard()
 {
-    if (m_temp.empty())
+    if (!m_pending)
         return;
+    // An unnamed file goes with its last descriptor.
     CloseStream();
-    unlink(m_temp.fn_str());
+    if (!m_temp.empty())
+        unlink(m_temp.fn_str());
     m_temp.clear();
+    m_pending = false;
 }

@@ -1,5 +1,5 @@
-#ifndef TAVOLUX_SAFEFILE_H
-#define TAVOLUX_SAFEFILE_H
+#ifndef TAVOLUX_ENGINE_SAFEFILE_H
+#define TAVOLUX_ENGINE_SAFEFILE_H
 
 #include <memory>
 
@@ -12,6 +12,11 @@
 // deletes the old file before renaming, and keeps its temporary file when
 // the rename fails.)
 //
+// Where the file system allows it (O_TMPFILE on Linux), the new file has no
+// name until Commit, so even a process killed while writing leaves nothing
+// behind. Elsewhere it has a hidden name beside the destination, which only
+// such a kill leaves.
+//
 // A new file gets 0666 less the umask; a replaced file keeps its
 // permissions. A symbolic link is written through, as an ordinary save
 // would. Only what an ordinary save could overwrite is replaced: not a
@@ -19,10 +24,18 @@
 class tvSafeFileWriter
 {
 public:
+    enum class TempFile
+    {
+        // Unnamed where the file system allows it, else named.
+        UnnamedWhereSupported,
+        // Always under a hidden name, as where unnamed files are unsupported.
+        Named
+    };
+
     // Opens the new file: a C stream with a large buffer, since image
     // handlers write a few bytes at a time and libtiff seeks before every
     // strip. See IsOk.
-    explicit tvSafeFileWriter(const wxString& destination);
+    explicit tvSafeFileWriter(const wxString& destination, TempFile kind = TempFile::UnnamedWhereSupported);
 
     // Removes the new file unless Commit put it in place.
     ~tvSafeFileWriter();
@@ -31,29 +44,29 @@ public:
     tvSafeFileWriter& operator=(const tvSafeFileWriter&) = delete;
 
     // False when the destination may not be replaced or no new file could
-    // be made beside it.
-    bool IsOk() const { return !m_temp.empty(); }
+    // be made beside it, and once Commit has run.
+    bool IsOk() const { return m_pending; }
 
-    // The new file's stream. A writer that opens files by name closes it
-    // with CloseStream and writes to GetTempPath() instead.
+    // The new file's stream; writers that want a C stream take File().fp().
     wxFFile& File() { return m_file; }
-    const wxString& GetTempPath() const { return m_temp; }
 
+    // Closes the new file and puts it in the destination's place. False,
+    // with the new file removed, when closing (writing out the buffer) or
+    // naming fails, or when the writer is not ok.
+    bool Commit();
+
+private:
     // Closes the stream; false when its buffer could not be written out.
     // (Unlike wxFFile::Close, never leaves behind a stream that the C
     // library has already freed.)
     bool CloseStream();
-
-    // Closes the new file and renames it to the destination. False, with
-    // the new file removed, when closing (writing out the buffer) or
-    // renaming fails, or when the writer is not ok.
-    bool Commit();
-
-private:
+    bool CommitUnnamed();
     void Discard();
 
     wxString m_target;
+    // The hidden name of a named new file; empty for an unnamed one.
     wxString m_temp;
+    bool m_pending = false;
     // The C library allocates a buffer of its own choosing (a few kilobytes)
     // unless given one; this one outlives the stream.
     std::unique_ptr<char[]> m_buffer;

@@ -1,7 +1,5 @@
 #include "fileutils/fileutils.h"
 
-#include <wx/strconv.h>
-
 #include "engine/cdata.h"
 
 bool FileUtilities::SplitPath(const wxString& path, wxString* folder, wxString* name,
@@ -37,11 +35,16 @@ int myfgetc(FILE* file, bool eofAsZero)
     return c;
 }
 
+// Paths go through the file-name conversion, which gives back the bytes of
+// a name as the folder listing found them, whatever the locale: the C
+// library's own (wxConvLibc) fails on every name beyond ASCII in the "C"
+// locale. The array is named after those bytes, so its name does not change
+// with the locale either.
 bool FileUtilities::ConvertFileToCData(const wxString& inputFilename, const wxString& outputFilename,
                                        bool makeConst, bool eofAsZero)
 {
-    const wxCharBuffer inputPath = inputFilename.mb_str(wxConvLibc);
-    const wxCharBuffer outputPath = outputFilename.mb_str(wxConvLibc);
+    const wxCharBuffer inputPath = inputFilename.fn_str();
+    const wxCharBuffer outputPath = outputFilename.fn_str();
     if (!inputPath.data() || !*inputPath.data())
         return false;
 

@@ -29,9 +29,11 @@ public:
     // Writes the bytes of inputFilename to outputFilename as C source:
     // "static [const ]unsigned char NAME[] = {", the bytes as "0x%.2x, "
     // entries, 12 to a line, and "};". NAME is the input's file name (after
-    // the last '/', else the last '\\') with every byte of its wxConvLibc
-    // form that is not an ASCII letter or digit replaced by '_'. With
-    // eofAsZero the end of the file reads as one extra 0x00 entry.
+    // the last '/', else the last '\\') with every byte of its name on disk
+    // that is not an ASCII letter or digit replaced by '_'. Both paths go
+    // through the file-name conversion (wxConvFileName), so neither the files
+    // nor the name depend on the locale. With eofAsZero the end of the file
+    // reads as one extra 0x00 entry.
     // Returns false when the input cannot be opened (no output is created),
     // the output cannot be opened, or reading, writing or closing fails (a
     // partial output file is then left behind).

@@ -179,6 +179,21 @@ bool CannotStart(wxString& output, const wxString& errorMessage)
 
 } // namespace
 
+long UIUtilities::Execute(const wxArrayString& argv, int flags, wxProcess* process)
+{
+    std::vector<std::string> storage;
+    for (const wxString& argument : argv)
+    {
+        const wxScopedCharBuffer bytes = argument.fn_str();
+        storage.push_back(bytes.data() ? std::string(bytes.data(), bytes.length()) : argument.utf8_string());
+    }
+    std::vector<const char*> pointers;
+    for (const std::string& argument : storage)
+        pointers.push_back(argument.c_str());
+    pointers.push_back(nullptr);
+    return wxExecute(pointers.data(), flags, process);
+}
+
 bool UIUtilities::ExecuteCommand(const wxArrayString& argv, wxString& output, const wxString& errorMessage,
                                  wxArrayString* lines)
 {
@@ -186,14 +201,8 @@ bool UIUtilities::ExecuteCommand(const wxArrayString& argv, wxString& output, co
     if (program.empty())
         return CannotStart(output, errorMessage);
 
-    std::vector<std::wstring> storage;
-    storage.push_back(program.ToStdWstring());
-    for (size_t i = 1; i < argv.size(); ++i)
-        storage.push_back(argv[i].ToStdWstring());
-    std::vector<const wchar_t*> pointers;
-    for (const std::wstring& argument : storage)
-        pointers.push_back(argument.c_str());
-    pointers.push_back(nullptr);
+    wxArrayString command = argv;
+    command[0] = program;
 
     wxArrayString collected;
     {
@@ -209,7 +218,7 @@ bool UIUtilities::ExecuteCommand(const wxArrayString& argv, wxString& output, co
                 if (*waiting)
                     (*waiting)->CloseOutput();
             });
-        const long status = wxExecute(pointers.data(), wxEXEC_SYNC, &process);
+        const long status = Execute(command, wxEXEC_SYNC, &process);
         *waiting = nullptr;
         if (status == -1)
             return CannotStart(output, errorMessage);

@@ -14,6 +14,7 @@
 
 class WXDLLIMPEXP_FWD_AUI wxAuiNotebook;
 class WXDLLIMPEXP_FWD_BASE wxClassInfo;
+class WXDLLIMPEXP_FWD_BASE wxProcess;
 class WXDLLIMPEXP_FWD_CORE wxBookCtrlBase;
 class WXDLLIMPEXP_FWD_CORE wxDataObject;
 class WXDLLIMPEXP_FWD_CORE wxDC;
@@ -186,6 +187,13 @@ public:
     };
     static Launcher SetLauncher(const Launcher& launcher);
     static Launcher DefaultLauncher();
+
+    // wxExecute without a shell, argv[0] naming the program. Each element
+    // goes in the file-name encoding, so that a file name reaches the
+    // program as the bytes the folder listing found, also when they are not
+    // UTF-8 (the toolkit would encode it as text); text that encoding cannot
+    // hold goes as UTF-8.
+    static long Execute(const wxArrayString& argv, int flags, wxProcess* process = nullptr);
 
     // Runs a program synchronously under a busy cursor, never through a
     // shell: argv[0] names the program (looked up in PATH when it has no

@@ -413,15 +413,27 @@ TEST(Rectangles, ScaleSizeToFit)
     }
 }
 
+// Read back as an HTML reader would: the toolkit's own colour parser must
+// find the system window colours in the texts and in the body attributes.
 TEST(HtmlColours, SystemWindowColoursInHtmlSyntax)
 {
+    const wxColour window = wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOW);
+    const wxColour windowText = wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOWTEXT);
+    ASSERT_NE(window, windowText) << "the two colours must differ to tell them apart";
+
+    const wxRegEx htmlColour(wxS("^#[0-9A-F]{6}$"));
     const wxString background = DataUtilities::GetHtmlSystemBackgroundColour();
     const wxString text = DataUtilities::GetHtmlSystemTextColour();
-    EXPECT_EQ(background,
-              wxS("#") + DataUtilities::ColourToHexString(wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOW)));
-    EXPECT_EQ(text, wxS("#") + DataUtilities::ColourToHexString(wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOWTEXT)));
-    EXPECT_TRUE(wxRegEx(wxS("^#[0-9A-F]{6}$")).Matches(background)) << background;
-    EXPECT_EQ(DataUtilities::GetHtmlSystemBodyColours(), wxS("bgcolor=\"") + background + wxS("\" text=\"") + text + wxS("\""));
+    EXPECT_TRUE(htmlColour.Matches(background)) << background;
+    EXPECT_TRUE(htmlColour.Matches(text)) << text;
+    EXPECT_EQ(wxColour(background), window) << background;
+    EXPECT_EQ(wxColour(text), windowText) << text;
+
+    wxRegEx body(wxS("^bgcolor=\"(#[0-9A-F]{6})\" text=\"(#[0-9A-F]{6})\"$"));
+    const wxString attributes = DataUtilities::GetHtmlSystemBodyColours();
+    ASSERT_TRUE(body.Matches(attributes)) << attributes;
+    EXPECT_EQ(wxColour(body.GetMatch(attributes, 1)), window) << attributes;
+    EXPECT_EQ(wxColour(body.GetMatch(attributes, 2)), windowText) << attributes;
 }
 
 // ---------------------------------------------------------------- whitespace

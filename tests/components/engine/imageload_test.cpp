@@ -166,6 +166,50 @@ TEST_F(GuardedImageLoad, DecodesOnlyWhatPassesTheChecks)
     }
 }
 
+// Samples over 8 bits: the toolkit reads each binary one as a single byte,
+// which would give a wrong (mostly black) picture, so those files are
+// refused; the numbers of the text forms it scales to 8 bits.
+TEST_F(GuardedImageLoad, PnmSamplesOverEightBitsAreScaledOrRefused)
+{
+    const std::string white16(4 * 3 * 2, '\xff');
+    const struct
+    {
+        const char* name;
+        std::string content;
+    } refused[] = {
+        {"grey16.pnm", "P5\n4 1\n65535\n" + white16.substr(0, 8)},
+        {"colour16.pnm", "P6\n4 1\n65535\n" + white16},
+        {"colour9.pnm", "P6\n4 1\n256\n" + white16},
+    };
+    for (const auto& r : refused)
+    {
+        ASSERT_TRUE(WriteTextFile(Path(r.name), r.content));
+        wxImage image;
+        EXPECT_FALSE(tvLoadImageGuarded(Path(r.name), wxBITMAP_TYPE_PNM, image)) << r.name;
+    }
+
+    // Red, green and blue of each pixel, as the file gives them and in 8 bits.
+    const struct
+    {
+        const char* name;
+        std::string content;
+        unsigned maxValue;
+        std::vector<unsigned> samples;
+    } scaled[] = {
+        {"grey.pnm", "P2\n3 1\n65535\n65535 32768 0\n", 65535, {65535, 65535, 65535, 32768, 32768, 32768, 0, 0, 0}},
+        {"colour.pnm", "P3\n1 1\n1000\n1000 500 250\n", 1000, {1000, 500, 250}},
+    };
+    for (const auto& s : scaled)
+    {
+        ASSERT_TRUE(WriteTextFile(Path(s.name), s.content));
+        wxImage image;
+        ASSERT_TRUE(tvLoadImageGuarded(Path(s.name), wxBITMAP_TYPE_PNM, image)) << s.name;
+        ASSERT_EQ(static_cast<std::size_t>(image.GetWidth()) * 3, s.samples.size()) << s.name;
+        for (std::size_t i = 0; i < s.samples.size(); ++i)
+            EXPECT_NEAR(image.GetData()[i], s.samples[i] * 255.0 / s.maxValue, 1.0) << s.name << " sample " << i;
+    }
+}
+
 // The child hands back what the toolkit's decoder made here: pixels, mask,
 // and resolution.
 TEST_F(GuardedImageLoad, ChildHandsBackTheDecodersPicture)

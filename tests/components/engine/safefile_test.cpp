@@ -1,13 +1,18 @@
 // The safe file writer: permissions of new and replaced files, failures that
-// leave the old file whole and nothing else behind, and what it refuses.
+// leave the old file whole and nothing else behind, what it refuses, and a
+// writing process killed halfway. Each runs with an unnamed new file and
+// with the named one used where the file system has no unnamed files.
 #include <csignal>
 #include <filesystem>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -18,6 +23,12 @@
 
 #include "engine/safefile.h"
 #include "support/testenv.h"
+
+// Found by argument-dependent lookup, so beside the writer's class.
+static void PrintTo(tvSafeFileWriter::TempFile kind, std::ostream* out)
+{
+    *out << (kind == tvSafeFileWriter::TempFile::Named ? "Named" : "Unnamed");
+}
 
 namespace {
 
@@ -41,7 +52,9 @@ bool WriteAll(tvSafeFileWriter& file, const std::string& text)
     return file.File().Write(text.data(), text.size()) == text.size();
 }
 
-class SafeFileWriter : public ::testing::Test
+using TempFile = tvSafeFileWriter::TempFile;
+
+class SafeFileWriter : public ::testing::TestWithParam<TempFile>
 {
 protected:
     void SetUp() override
@@ -55,7 +68,7 @@ protected:
     wxString destination;
 };
 
-TEST_F(SafeFileWriter, NewFileGetsTheUsualPermissions)
+TEST_P(SafeFileWriter, NewFileGetsTheUsualPermissions)
 {
     const struct
     {
@@ -68,7 +81,7 @@ TEST_F(SafeFileWriter, NewFileGetsTheUsualPermissions)
         wxRemoveFile(destination);
         const mode_t previous = umask(c.umask);
         {
-            tvSafeFileWriter file(destination);
+            tvSafeFileWriter file(destination, GetParam());
             ASSERT_TRUE(file.IsOk());
             ASSERT_TRUE(WriteAll(file, "new"));
             EXPECT_TRUE(file.Commit());
@@ -80,7 +93,7 @@ TEST_F(SafeFileWriter, NewFileGetsTheUsualPermissions)
     }
 }
 
-TEST_F(SafeFileWriter, ReplacedFileKeepsItsPermissions)
+TEST_P(SafeFileWriter, ReplacedFileKeepsItsPermissions)
 {
     const mode_t previous = umask(022);
     for (const unsigned mode : {0600u, 0640u, 0666u, 0604u})
@@ -89,7 +102,7 @@ TEST_F(SafeFileWriter, ReplacedFileKeepsItsPermissions)
         ASSERT_TRUE(WriteTextFile(destination, "old"));
         ASSERT_EQ(chmod(destination.fn_str(), mode), 0);
         {
-            tvSafeFileWriter file(destination);
+            tvSafeFileWriter file(destination, GetParam());
             ASSERT_TRUE(file.IsOk());
             ASSERT_TRUE(WriteAll(file, "new content"));
             EXPECT_TRUE(file.Commit());
@@ -99,23 +112,6 @@ TEST_F(SafeFileWriter, ReplacedFileKeepsItsPermissions)
         EXPECT_EQ(Names(dir), std::set<std::string>{"picture.xpm"});
     }
     umask(previous);
-}
-
-// A writer that opens files by name writes to the temporary path.
-TEST_F(SafeFileWriter, NamedWriterFillsTheTemporaryFile)
-{
-    ASSERT_TRUE(WriteTextFile(destination, "old"));
-    tvSafeFileWriter file(destination);
-    ASSERT_TRUE(file.IsOk());
-    ASSERT_TRUE(file.CloseStream());
-    EXPECT_EQ(wxPathOnly(file.GetTempPath()), dir);
-    EXPECT_NE(file.GetTempPath(), destination);
-    ASSERT_TRUE(WriteTextFile(file.GetTempPath(), "by name"));
-
-    EXPECT_TRUE(file.Commit());
-
-    EXPECT_EQ(ReadTextFile(destination), "by name");
-    EXPECT_EQ(Names(dir), std::set<std::string>{"picture.xpm"});
 }
 
 // Writing a file larger than this process may makes the write fail for
@@ -144,7 +140,7 @@ private:
     bool m_ok = false;
 };
 
-TEST_F(SafeFileWriter, FailedWriteLeavesTheOldFileAndNoTemporaryFile)
+TEST_P(SafeFileWriter, FailedWriteLeavesTheOldFileAndNoTemporaryFile)
 {
     enum class Failure
     {
@@ -157,9 +153,10 @@ TEST_F(SafeFileWriter, FailedWriteLeavesTheOldFileAndNoTemporaryFile)
         ASSERT_TRUE(WriteTextFile(destination, "the old content"));
         ASSERT_EQ(chmod(destination.fn_str(), 0640), 0);
         {
-            tvSafeFileWriter file(destination);
+            tvSafeFileWriter file(destination, GetParam());
             ASSERT_TRUE(file.IsOk());
-            ASSERT_TRUE(wxFileExists(file.GetTempPath()));
+            // Only a named new file shows in the folder while it is written.
+            EXPECT_EQ(Names(dir).size(), GetParam() == TempFile::Named ? 2u : 1u);
             if (failure == Failure::NotCommitted)
             {
                 ASSERT_TRUE(WriteAll(file, "half of it"));
@@ -182,7 +179,7 @@ TEST_F(SafeFileWriter, FailedWriteLeavesTheOldFileAndNoTemporaryFile)
     }
 }
 
-TEST_F(SafeFileWriter, RefusesWhatAnOrdinarySaveCouldNotOverwrite)
+TEST_P(SafeFileWriter, RefusesWhatAnOrdinarySaveCouldNotOverwrite)
 {
     ASSERT_TRUE(wxMkdir(dir + wxS("/folder.xpm")));
     ASSERT_TRUE(WriteTextFile(dir + wxS("/plain"), "a file, not a folder"));
@@ -205,7 +202,7 @@ TEST_F(SafeFileWriter, RefusesWhatAnOrdinarySaveCouldNotOverwrite)
     for (const wxString& path : destinations)
     {
         SCOPED_TRACE(path.utf8_string());
-        tvSafeFileWriter file(path);
+        tvSafeFileWriter file(path, GetParam());
         EXPECT_FALSE(file.IsOk());
         EXPECT_FALSE(file.Commit());
     }
@@ -213,13 +210,13 @@ TEST_F(SafeFileWriter, RefusesWhatAnOrdinarySaveCouldNotOverwrite)
     EXPECT_TRUE(Names(dir + wxS("/folder.xpm")).empty());
 }
 
-TEST_F(SafeFileWriter, WritesThroughASymbolicLink)
+TEST_P(SafeFileWriter, WritesThroughASymbolicLink)
 {
     const wxString target = dir + wxS("/target.xpm");
     ASSERT_TRUE(WriteTextFile(target, "old"));
     ASSERT_EQ(symlink(target.fn_str(), destination.fn_str()), 0);
     {
-        tvSafeFileWriter file(destination);
+        tvSafeFileWriter file(destination, GetParam());
         ASSERT_TRUE(file.IsOk());
         ASSERT_TRUE(WriteAll(file, "new"));
         EXPECT_TRUE(file.Commit());
@@ -229,6 +226,67 @@ TEST_F(SafeFileWriter, WritesThroughASymbolicLink)
     EXPECT_TRUE(S_ISLNK(status.st_mode));
     EXPECT_EQ(ReadTextFile(target), "new");
     EXPECT_EQ(Names(dir), (std::set<std::string>{"picture.xpm", "target.xpm"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(TempFiles, SafeFileWriter,
+                         ::testing::Values(TempFile::UnnamedWhereSupported, TempFile::Named),
+                         [](const auto& info) { return ::testing::PrintToString(info.param); });
+
+// A process killed while it writes leaves the folder as it found it: the new
+// file has no name until it is complete.
+TEST(SafeFileWriterKilled, LeavesOnlyWhatWasThere)
+{
+    const wxString dir = MakeTestDir(wxS("killed"));
+    const int probe = open(dir.fn_str(), O_TMPFILE | O_WRONLY, 0600);
+    if (probe < 0)
+        GTEST_SKIP() << "this file system keeps no unnamed files, so the writer names its new file";
+    close(probe);
+
+    const wxString destination = dir + wxS("/picture.xpm");
+    for (const bool replacing : {false, true})
+    {
+        SCOPED_TRACE(replacing ? "replacing a file" : "a new file");
+        if (replacing)
+        {
+            ASSERT_TRUE(WriteTextFile(destination, "the old content"));
+        }
+        const std::set<std::string> before = Names(dir);
+        int ready[2];
+        ASSERT_EQ(pipe(ready), 0);
+
+        const pid_t child = fork();
+        ASSERT_NE(child, -1);
+        if (child == 0)
+        {
+            close(ready[0]);
+            tvSafeFileWriter file(destination);
+            // More than the stream holds, so part of it is in the file.
+            const std::string block(1 << 20, 'x');
+            const char state = file.IsOk() && WriteAll(file, block) && WriteAll(file, block) ? 'w' : 'f';
+            if (write(ready[1], &state, 1) == 1)
+                for (;;)
+                    pause();
+            _exit(1);
+        }
+        close(ready[1]);
+        char state = 0;
+        const bool told = read(ready[0], &state, 1) == 1;
+        close(ready[0]);
+        const std::set<std::string> whileWriting = Names(dir);
+        kill(child, SIGKILL);
+        int status = 0;
+        waitpid(child, &status, 0);
+
+        ASSERT_TRUE(told);
+        EXPECT_EQ(state, 'w') << "the child could not write";
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+        EXPECT_EQ(whileWriting, before);
+        EXPECT_EQ(Names(dir), before);
+        if (replacing)
+        {
+            EXPECT_EQ(ReadTextFile(destination), "the old content");
+        }
+    }
 }
 
 } // namespace

@@ -928,6 +928,20 @@ TEST_F(ImagePreview, RefusesHeadersClaimingEnormousSizes)
     }
 }
 
+// The toolkit would read two-byte samples as one byte each: a black picture.
+TEST_F(ImagePreview, ShowsTheMissingPictureForBinaryPnmOverEightBits)
+{
+    for (const char* header : {"P5\n20 10\n65535\n", "P6\n20 10\n65535\n", "P6\n20 10\n256\n"})
+    {
+        SCOPED_TRACE(header);
+        const wxString path = Path(wxS("deep.pnm"));
+        ASSERT_TRUE(WriteTextFile(path, header + std::string(20 * 10 * 3 * 2, '\xff')));
+        ForgetEntry();
+
+        ASSERT_NO_FATAL_FAILURE(ExpectMissingPictureSilently(Render(path)));
+    }
+}
+
 // Damaged files of every format, and things that are not files at all.
 enum class Damage
 {

@@ -164,6 +164,9 @@ TEST_F(Browser, DeselectsTheLastFileAtEverySelectionChange)
 
 TEST_F(Browser, LaterRegisteredPluginWinsAndTheDefaultTakesTheRest)
 {
+    // Unclaimed as well: no extension, and an image type with no plug-in.
+    ASSERT_TRUE(WriteTextFile(Path("README"), "read me"));
+    ASSERT_TRUE(WriteTextFile(Path("photo.png"), "not even a picture"));
     MakeBrowser();
     RecordingPlugin* first = AddPlugin("first", wxS(".txt"));
     AddPlugin("second", wxS(".txt"));
@@ -178,19 +181,25 @@ TEST_F(Browser, LaterRegisteredPluginWinsAndTheDefaultTakesTheRest)
     EXPECT_EQ(calls, expected);
     EXPECT_EQ(PixelAt(PreviewImage(), 100, 20), *wxRED);
 
-    // Nobody claims c.dat: the default plug-in's crossed placeholder.
+    // Nobody claims the others: the default plug-in's crossed placeholder.
     calls.clear();
     browser->SetSelection(Path("c.dat"));
     const std::vector<PluginCall> deselectOnly = {{"second:OnDeselectFile", Path("a.txt"), {}}};
     EXPECT_EQ(calls, deselectOnly);
-    const wxImage image = PreviewImage();
-    EXPECT_EQ(PixelAt(image, 0, 0), TextColour());
-    EXPECT_EQ(PixelAt(image, 199, 0), TextColour());
-    EXPECT_EQ(PixelAt(image, 100, 20), FaceColour());
-    EXPECT_EQ(browser->GetFileBrowserPreviewWindow()->GetPreviewFilename(), wxS("c.dat"));
-    ASSERT_FALSE(notifications.empty());
-    EXPECT_EQ(notifications.back().path, Path("c.dat"));
-    EXPECT_EQ(notifications.back().item, nullptr);
+    for (const char* name : {"c.dat", "README", "photo.png"})
+    {
+        SCOPED_TRACE(name);
+        browser->SetSelection(Path(name));
+        ASSERT_EQ(browser->GetSelection(), Path(name));
+        const wxImage image = PreviewImage();
+        EXPECT_EQ(PixelAt(image, 0, 0), TextColour());
+        EXPECT_EQ(PixelAt(image, 199, 0), TextColour());
+        EXPECT_EQ(PixelAt(image, 100, 20), FaceColour());
+        EXPECT_EQ(browser->GetFileBrowserPreviewWindow()->GetPreviewFilename(), wxString::FromUTF8(name));
+        ASSERT_FALSE(notifications.empty());
+        EXPECT_EQ(notifications.back().path, Path(name));
+        EXPECT_EQ(notifications.back().item, nullptr);
+    }
 }
 
 TEST_F(Browser, AfterClearEveryFileGetsABlankPreview)

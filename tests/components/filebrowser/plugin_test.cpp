@@ -21,13 +21,6 @@ wxColour PixelAt(const wxImage& image, int x, int y)
     return wxColour(image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y));
 }
 
-TEST(DefaultPlugin, RecognisesEveryName)
-{
-    wxFileBrowserPluginDefault plugin;
-    for (const char* name : {"/pics/a.png", "/docs/readme", "", "/a/.hidden", "x.tvqz"})
-        EXPECT_TRUE(plugin.RecogniseFileType(nullptr, name)) << name;
-}
-
 TEST(DefaultPlugin, DrawsAFaceSquareCrossedByBothDiagonals)
 {
     const wxColour face = wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE);

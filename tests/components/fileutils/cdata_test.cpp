@@ -1,5 +1,3 @@
-#include <algorithm>
-#include <clocale>
 #include <cstdio>
 #include <filesystem>
 #include <ostream>
@@ -12,6 +10,7 @@
 #include <wx/filename.h>
 #include <wx/string.h>
 
+#include "engine/cdata.h"
 #include "fileutils/fileutils.h"
 #include "support/testenv.h"
 
@@ -81,24 +80,6 @@ int OpenDescriptors()
     }
     return count;
 }
-
-// Switches the character type locale for one test: wxConvLibc follows it.
-class ScopedCType
-{
-public:
-    explicit ScopedCType(const char* name)
-    {
-        const char* old = std::setlocale(LC_CTYPE, nullptr);
-        m_old = old ? old : "C";
-        m_ok = std::setlocale(LC_CTYPE, name) != nullptr;
-    }
-    ~ScopedCType() { std::setlocale(LC_CTYPE, m_old.c_str()); }
-    bool ok() const { return m_ok; }
-
-private:
-    std::string m_old;
-    bool m_ok = false;
-};
 
 class ScopedWorkingDirectory
 {
@@ -250,7 +231,7 @@ INSTANTIATE_TEST_SUITE_P(CData, CDataLargeTest,
 struct NameCase
 {
     const char* label;
-    const char* fileName; // UTF-8
+    const char* fileName; // the bytes of the name on disk
     const char* arrayName;
 };
 
@@ -269,31 +250,32 @@ const NameCase kNameCases[] = {
     {"DotFile", ".hidden", "_hidden"},
     // A slash wins over a later backslash.
     {"BackslashAfterSlash", "a\\b.png", "a_b_png"},
-    // One underscore per byte of the multibyte form (and one for the dot).
+    // One underscore per byte of the name on disk (and one for the dot).
     {"TwoByteCharacter", "caf\xc3\xa9.png", "caf___png"},
     {"ThreeByteCharacter", "\xe2\x82\xac.bin", "____bin"},
+    {"InFolderWithAccents", "d\xc3\xafr/a.png", "a_png"},
+    // Not UTF-8: a Latin-1 "caf\xe9" from an old disk.
+    {"Latin1", "caf\xe9.png", "caf__png"},
 };
 
 class CDataNameTest : public ::testing::TestWithParam<NameCase>
 {
 };
 
+// In this process the C library keeps the "C" locale the toolkit leaves it
+// in: names beyond ASCII must work there, and give the array the same name
+// as in the program, which takes the environment's character type.
 TEST_P(CDataNameTest, NamesTheArrayAfterTheFileName)
 {
     const NameCase& c = GetParam();
-    const ScopedCType utf8("C.UTF-8");
-    const std::string fileName = c.fileName;
-    const bool ascii = std::all_of(fileName.begin(), fileName.end(),
-                                   [](char byte) { return static_cast<unsigned char>(byte) < 0x80; });
-    if (!utf8.ok() && !ascii)
-        GTEST_SKIP() << "no C.UTF-8 locale for a non-ASCII file name";
-
     const wxString dir = MakeTestDir(wxS("cdata"));
-    const wxString input = dir + wxS("/") + wxString::FromUTF8(c.fileName);
+    // As a folder listing names the file.
+    const wxString input = dir + wxS("/") + wxString(c.fileName, *wxConvFileName);
     ASSERT_TRUE(WriteTextFile(input, "Z"));
+    const wxString output = input + wxS(".inc");
 
-    ASSERT_TRUE(FileUtilities::ConvertFileToCData(input, dir + wxS("/out.inc"), true, false));
-    EXPECT_EQ(ReadTextFile(dir + wxS("/out.inc")),
+    ASSERT_TRUE(FileUtilities::ConvertFileToCData(input, output, true, false));
+    EXPECT_EQ(ReadTextFile(output),
               std::string("static const unsigned char ") + c.arrayName + "[] = {\n0x5a, \n};\n");
 }
 
@@ -399,6 +381,25 @@ TEST(CDataExport, TruncatesAnExistingOutput)
 
     ASSERT_TRUE(FileUtilities::ConvertFileToCData(dir + wxS("/abc.txt"), dir + wxS("/out.inc"), true, false));
     EXPECT_EQ(ReadTextFile(dir + wxS("/out.inc")), kHead + "0x41, 0x42, 0x0a, \n};\n");
+}
+
+// A writer that hands over its own open stream (a safe writer's new file)
+// gets the text where the stream stands, and the stream back open.
+TEST(CDataExport, WritesIntoAnOpenStreamAndLeavesItOpen)
+{
+    const wxString dir = MakeTestDir(wxS("cdata"));
+    ASSERT_TRUE(WriteTextFile(dir + wxS("/abc.txt"), "AB\n"));
+    FILE* input = std::fopen((dir + wxS("/abc.txt")).fn_str(), "rb");
+    ASSERT_NE(input, nullptr);
+    FILE* stream = std::fopen((dir + wxS("/out.inc")).fn_str(), "wb");
+    ASSERT_NE(stream, nullptr);
+    std::fputs("// before\n", stream);
+
+    EXPECT_TRUE(tvWriteCData(input, stream, tvCDataArrayName("/any/folder/abc.txt"), true, false));
+    std::fclose(input);
+    EXPECT_NE(std::fputs("// after\n", stream), EOF);
+    ASSERT_EQ(std::fclose(stream), 0);
+    EXPECT_EQ(ReadTextFile(dir + wxS("/out.inc")), "// before\n" + kHead + "0x41, 0x42, 0x0a, \n};\n// after\n");
 }
 
 // ---------------------------------------------------------------------------

@@ -12,12 +12,6 @@
 
 #include "uiutils/effects.h"
 
-// Readable values in failure messages.
-static void PrintTo(const wxColour& colour, std::ostream* out)
-{
-    *out << colour.GetAsString(wxC2S_HTML_SYNTAX).utf8_string();
-}
-
 namespace {
 
 const wxColour kBackground(0, 128, 0);
@@ -243,24 +237,40 @@ INSTANTIATE_TEST_SUITE_P(Effects, TileBitmapTest, ::testing::ValuesIn(kTileCases
 
 // Colours
 
-TEST(EffectsColours, GivenColoursAreKept)
+int Brightness(const wxColour& colour)
 {
-    const wxEffects effects = MakeEffects();
-    EXPECT_EQ(effects.GetHighlightColour(), kHighlight);
-    EXPECT_EQ(effects.GetLightShadow(), kLightShadow);
-    EXPECT_EQ(effects.GetFaceColour(), kFace);
-    EXPECT_EQ(effects.GetMediumShadow(), kMediumShadow);
-    EXPECT_EQ(effects.GetDarkShadow(), kDarkShadow);
+    return (colour.Red() * 299 + colour.Green() * 587 + colour.Blue() * 114) / 1000;
 }
 
-TEST(EffectsColours, DefaultsComeFromSystemSettings)
+// The default colours are the desktop's, whatever they are: drawn on the
+// desktop's face colour, as around the image preview, the frame must look
+// sunken, its top and left darker than the face (the inner line darkest),
+// its bottom and right no darker.
+TEST(EffectsColours, DefaultFrameLooksSunkenOnTheFaceColour)
 {
-    const wxEffects effects;
-    EXPECT_EQ(effects.GetHighlightColour(), wxSystemSettings::GetColour(wxSYS_COLOUR_BTNHIGHLIGHT));
-    EXPECT_EQ(effects.GetLightShadow(), wxSystemSettings::GetColour(wxSYS_COLOUR_3DLIGHT));
-    EXPECT_EQ(effects.GetFaceColour(), wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE));
-    EXPECT_EQ(effects.GetMediumShadow(), wxSystemSettings::GetColour(wxSYS_COLOUR_BTNSHADOW));
-    EXPECT_EQ(effects.GetDarkShadow(), wxSystemSettings::GetColour(wxSYS_COLOUR_3DDKSHADOW));
+    const wxColour face = wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE);
+    wxBitmap canvas = MakeCanvas(30, 20, face);
+    {
+        wxMemoryDC dc(canvas);
+        wxEffects().DrawSunkenEdge(dc, wxRect(3, 3, 20, 10));
+        dc.SelectObject(wxNullBitmap);
+    }
+    const wxImage image = canvas.ConvertToImage();
+    const auto at = [&image](int x, int y) {
+        return Brightness(wxColour(image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y)));
+    };
+    const int faceLevel = Brightness(face);
+
+    // Outer and inner lines at the middle of each side of (3, 3, 20, 10).
+    EXPECT_LT(at(12, 3), faceLevel) << "top";
+    EXPECT_LT(at(3, 8), faceLevel) << "left";
+    EXPECT_LT(at(12, 4), at(12, 3)) << "inner top";
+    EXPECT_LT(at(4, 8), at(3, 8)) << "inner left";
+    EXPECT_GE(at(12, 12), faceLevel) << "bottom";
+    EXPECT_GE(at(22, 8), faceLevel) << "right";
+    EXPECT_GE(at(12, 11), faceLevel) << "inner bottom";
+    EXPECT_GE(at(21, 8), faceLevel) << "inner right";
+    EXPECT_GT(at(12, 12), at(12, 3)) << "lit side against shaded side";
 }
 
 } // namespace

@@ -276,6 +276,24 @@ TEST_F(ExecuteCommandTest, ArgumentsArriveWhole)
     ExpectNothingRanInAShell();
 }
 
+// A file name reaches the program as the bytes the folder listing found,
+// also when they are not UTF-8 (a Latin-1 "caf\xe9" from an old disk).
+TEST_F(ExecuteCommandTest, FileNamesArriveAsTheirBytes)
+{
+    for (const char* name : {"caf\xc3\xa9.txt", "caf\xe9.txt"})
+    {
+        const wxString path = m_dir + wxS("/") + wxString(name, *wxConvFileName);
+        ASSERT_TRUE(WriteTextFile(path, "found\n"));
+        wxArrayString argv;
+        argv.Add(wxS("cat"));
+        argv.Add(path);
+
+        wxString output;
+        EXPECT_TRUE(UIUtilities::ExecuteCommand(argv, output));
+        EXPECT_EQ(output, wxS("found\n")) << name;
+    }
+}
+
 TEST_F(ExecuteCommandTest, CommandLineSplitByShellQuotingWithArgumentsAfter)
 {
     const wxString command = wxS("'") + m_script +
