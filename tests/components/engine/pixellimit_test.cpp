@@ -1,0 +1,72 @@
+// Every reader refuses an image declaring more pixels than allowed, before
+// allocating anything for it.
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "engine/pnmreader.h"
+#include "readertesting.h"
+
+using namespace readertesting;
+
+namespace {
+
+using Decoder = bool (*)(tvByteView, std::uint64_t, wxImage&);
+
+struct LimitCase
+{
+    const char* name;
+    Decoder decode;
+    // A header claiming 60000x60000, with some pixel data behind it.
+    std::string (*huge)();
+    // A valid file of 4x3 pixels.
+    std::string (*small)();
+};
+
+std::ostream& operator<<(std::ostream& out, const LimitCase& c)
+{
+    return out << c.name;
+}
+
+std::string HugePnm()
+{
+    return "P6\n60000 60000\n255\n" + std::string(1 << 16, '\x7f');
+}
+
+std::string SmallPnm()
+{
+    return "P6\n4 3\n255\n" + std::string(4 * 3 * 3, '\x7f');
+}
+
+class PixelLimit : public ::testing::TestWithParam<LimitCase>
+{
+};
+
+} // namespace
+
+// 60000 x 60000 pixels would take over 10 GB, which this machine could
+// reserve: a reader allocating before checking raises the peak.
+TEST_P(PixelLimit, RefusesAHugeDeclarationWithoutAllocatingIt)
+{
+    const std::string bytes = GetParam().huge();
+    const long before = PeakVirtualMegabytes();
+    ASSERT_GT(before, 0);
+    wxImage image;
+    EXPECT_FALSE(GetParam().decode(ViewOf(bytes), kMaxPixels, image));
+    EXPECT_FALSE(GetParam().decode(ViewOf(bytes), UINT64_MAX, image)) << "wxImage's own int arithmetic";
+    EXPECT_LT(PeakVirtualMegabytes() - before, 1024);
+    EXPECT_FALSE(image.IsOk());
+}
+
+TEST_P(PixelLimit, AdmitsExactlyTheLimit)
+{
+    const std::string bytes = GetParam().small();
+    wxImage image;
+    EXPECT_FALSE(GetParam().decode(ViewOf(bytes), 11, image));
+    EXPECT_FALSE(image.IsOk());
+    ASSERT_TRUE(GetParam().decode(ViewOf(bytes), 12, image));
+    EXPECT_EQ(image.GetSize(), wxSize(4, 3));
+}
+
+INSTANTIATE_TEST_SUITE_P(Readers, PixelLimit, ::testing::Values(LimitCase{"pnm", tvDecodePnm, HugePnm, SmallPnm}),
+                         [](const ::testing::TestParamInfo<LimitCase>& info) { return std::string(info.param.name); });
