@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/bmpreader.h"
 #include "engine/pnmreader.h"
+#include "fixturebuilders.h"
 #include "readertesting.h"
 
 using namespace readertesting;
@@ -38,6 +40,46 @@ std::string SmallPnm()
     return "P6\n4 3\n255\n" + std::string(4 * 3 * 3, '\x7f');
 }
 
+fixtures::BmpParts BmpOfSize(std::int32_t width, std::int32_t height, std::uint32_t compression)
+{
+    fixtures::BmpParts parts;
+    parts.width = width;
+    parts.height = height;
+    parts.bitCount = 8;
+    parts.compression = compression;
+    parts.palette = {0x123456, 0x654321};
+    parts.pixels = std::string(std::size_t(4) * 3, '\x01');
+    return parts;
+}
+
+std::string HugeBmp()
+{
+    fixtures::BmpParts parts = BmpOfSize(60000, -60000, 0);
+    parts.pixels = std::string(1 << 16, '\x01');
+    return fixtures::BuildBmp(parts);
+}
+
+// Run-length encoding can fill any size with a few bytes: here the
+// end-of-bitmap mark alone.
+std::string HugeRleBmp()
+{
+    fixtures::BmpParts parts = BmpOfSize(60000, 60000, 1);
+    parts.pixels = std::string("\0\1", 2);
+    return fixtures::BuildBmp(parts);
+}
+
+std::string SmallBmp()
+{
+    return fixtures::BuildBmp(BmpOfSize(4, 3, 0));
+}
+
+std::string SmallRleBmp()
+{
+    fixtures::BmpParts parts = BmpOfSize(4, 3, 1);
+    parts.pixels = std::string("\0\1", 2);
+    return fixtures::BuildBmp(parts);
+}
+
 class PixelLimit : public ::testing::TestWithParam<LimitCase>
 {
 };
@@ -68,5 +110,7 @@ TEST_P(PixelLimit, AdmitsExactlyTheLimit)
     EXPECT_EQ(image.GetSize(), wxSize(4, 3));
 }
 
-INSTANTIATE_TEST_SUITE_P(Readers, PixelLimit, ::testing::Values(LimitCase{"pnm", tvDecodePnm, HugePnm, SmallPnm}),
+INSTANTIATE_TEST_SUITE_P(Readers, PixelLimit, ::testing::Values(LimitCase{"pnm", tvDecodePnm, HugePnm, SmallPnm},
+                                           LimitCase{"bmp", tvDecodeBmp, HugeBmp, SmallBmp},
+                                           LimitCase{"bmp_rle", tvDecodeBmp, HugeRleBmp, SmallRleBmp}),
                          [](const ::testing::TestParamInfo<LimitCase>& info) { return std::string(info.param.name); });

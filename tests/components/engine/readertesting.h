@@ -5,6 +5,7 @@
 // independent maker and decoder of fixtures, and pixel comparison.
 
 #include <cstdint>
+#include <cstring>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -20,9 +21,16 @@ namespace readertesting {
 // The program's limit: larger declarations are refused.
 constexpr std::uint64_t kMaxPixels = std::uint64_t(1) << 27;
 
+// The view lasts as long as the bytes: of a temporary string, only within
+// the expression that made it.
 inline tvByteView ViewOf(const std::string& bytes)
 {
     return tvByteView(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+}
+
+inline tvByteView ViewOf(const char* text)
+{
+    return tvByteView(reinterpret_cast<const unsigned char*>(text), std::strlen(text));
 }
 
 // A folder of this process's own, made on first use and removed at exit.
