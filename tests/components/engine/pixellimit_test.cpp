@@ -6,6 +6,7 @@
 
 #include "engine/bmpreader.h"
 #include "engine/pnmreader.h"
+#include "engine/xpmreader.h"
 #include "fixturebuilders.h"
 #include "readertesting.h"
 
@@ -80,6 +81,24 @@ std::string SmallRleBmp()
     return fixtures::BuildBmp(parts);
 }
 
+std::string XpmOfSize(const std::string& size, int rows, const std::string& row)
+{
+    std::string text = "/* XPM */\nstatic char *x[] = {\n\"" + size + " 2 1\",\n\"a c red\",\n\"b c None\",\n";
+    for (int i = 0; i < rows; ++i)
+        text += "\"" + row + "\",\n";
+    return text + "};\n";
+}
+
+std::string HugeXpm()
+{
+    return XpmOfSize("60000 60000", 10, std::string(60000, 'a'));
+}
+
+std::string SmallXpm()
+{
+    return XpmOfSize("4 3", 3, "abab");
+}
+
 class PixelLimit : public ::testing::TestWithParam<LimitCase>
 {
 };
@@ -112,5 +131,6 @@ TEST_P(PixelLimit, AdmitsExactlyTheLimit)
 
 INSTANTIATE_TEST_SUITE_P(Readers, PixelLimit, ::testing::Values(LimitCase{"pnm", tvDecodePnm, HugePnm, SmallPnm},
                                            LimitCase{"bmp", tvDecodeBmp, HugeBmp, SmallBmp},
-                                           LimitCase{"bmp_rle", tvDecodeBmp, HugeRleBmp, SmallRleBmp}),
+                                           LimitCase{"bmp_rle", tvDecodeBmp, HugeRleBmp, SmallRleBmp},
+                                           LimitCase{"xpm", tvDecodeXpm, HugeXpm, SmallXpm}),
                          [](const ::testing::TestParamInfo<LimitCase>& info) { return std::string(info.param.name); });
