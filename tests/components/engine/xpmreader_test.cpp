@@ -1,3 +1,6 @@
+#include <cctype>
+#include <cstdio>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -8,6 +11,7 @@
 #include <wx/mstream.h>
 #include <wx/imagxpm.h>
 
+#include "engine/xpmcolour.h"
 #include "engine/xpmreader.h"
 #include "readertesting.h"
 
@@ -372,4 +376,34 @@ TEST(XpmReader, ReadsTheHeaderAloneAndSniffsTheMagicComment)
         EXPECT_TRUE(tvSniffXpm(ViewOf(yes))) << yes;
     for (const char* no : {"/* XPM", "/*XPM*/", "! XPM2", "static char *x[]", ""})
         EXPECT_FALSE(tvSniffXpm(ViewOf(no))) << no;
+}
+
+// The generated table against the X11 database it was made from: every
+// name, as written there and in capitals, gives its colour.
+TEST(XpmColour, KnowsEveryNameOfTheX11Database)
+{
+    std::istringstream database(ReadFileBytes("/usr/share/X11/rgb.txt"));
+    int names = 0;
+    std::string line;
+    while (std::getline(database, line))
+    {
+        int red, green, blue, consumed = 0;
+        if (line.empty() || line[0] == '!' ||
+            std::sscanf(line.c_str(), "%d %d %d %n", &red, &green, &blue, &consumed) != 3)
+            continue;
+        const std::string name = line.substr(static_cast<std::size_t>(consumed));
+        std::string capitals = name;
+        for (char& c : capitals)
+            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        for (const std::string& written : {name, capitals})
+        {
+            tvXpmColour colour;
+            ASSERT_TRUE(tvParseXpmColour(written, colour)) << written;
+            EXPECT_EQ(colour.red, red) << written;
+            EXPECT_EQ(colour.green, green) << written;
+            EXPECT_EQ(colour.blue, blue) << written;
+        }
+        ++names;
+    }
+    EXPECT_GT(names, 700);
 }
