@@ -24,6 +24,12 @@ int RunLength(const std::vector<std::uint32_t>& row, std::size_t start, bool fou
     return length;
 }
 
+// Red, green and blue bytes of 0xRRGGBB.
+std::string Rgb(std::uint32_t colour)
+{
+    return {static_cast<char>(colour >> 16), static_cast<char>(colour >> 8), static_cast<char>(colour)};
+}
+
 } // namespace
 
 std::string Le16(unsigned value)
@@ -150,6 +156,71 @@ std::string EncodeBmpRle(const std::vector<std::uint32_t>& indices, int width, b
         stream += byte(0) + byte(0);
     }
     return stream + byte(0) + byte(1);
+}
+
+std::string BuildPcx(const PcxParts& parts)
+{
+    std::string header = {static_cast<char>(parts.manufacturer), static_cast<char>(parts.version),
+                          static_cast<char>(parts.encoding), static_cast<char>(parts.bitsPerPixel)};
+    header += Le16(parts.xMin) + Le16(parts.yMin) + Le16(parts.xMax) + Le16(parts.yMax) + Le16(72) + Le16(72);
+    std::string palette(48, '\0');
+    for (std::size_t i = 0; i < parts.headerPalette.size() && i < 16; ++i)
+        palette.replace(i * 3, 3, Rgb(parts.headerPalette[i]));
+    header += palette + '\0' + static_cast<char>(parts.planes) + Le16(parts.bytesPerLine) + Le16(parts.paletteInfo);
+    header.resize(128, '\0');
+    std::string end;
+    if (!parts.endPalette.empty())
+    {
+        end = '\x0C';
+        for (std::uint32_t colour : parts.endPalette)
+            end += Rgb(colour);
+    }
+    return header + parts.data + end;
+}
+
+std::string PackPcxLines(const std::vector<std::uint32_t>& values, int width, unsigned bitsPerPixel, unsigned planes,
+                         unsigned bytesPerLine)
+{
+    const int height = static_cast<int>(values.size()) / width;
+    std::string lines;
+    for (int y = 0; y < height; ++y)
+        for (unsigned plane = 0; plane < planes; ++plane)
+        {
+            std::string bytes(bytesPerLine, '\0');
+            for (int x = 0; x < width; ++x)
+            {
+                const std::uint32_t value = values[static_cast<std::size_t>(y) * width + x];
+                if (bitsPerPixel == 8)
+                {
+                    // Red, green, blue, alpha planes.
+                    const unsigned shift = planes == 1 ? 0 : (plane < 3 ? 16 - 8 * plane : 24);
+                    bytes[x] = static_cast<char>(value >> shift);
+                    continue;
+                }
+                const unsigned part = (value >> (plane * bitsPerPixel)) & ((1u << bitsPerPixel) - 1);
+                const std::size_t bit = static_cast<std::size_t>(x) * bitsPerPixel;
+                bytes[bit / 8] = static_cast<char>(bytes[bit / 8] | part << (8 - bitsPerPixel - bit % 8));
+            }
+            lines += bytes;
+        }
+    return lines;
+}
+
+std::string EncodePcxRle(const std::string& bytes)
+{
+    std::string encoded;
+    for (std::size_t i = 0; i < bytes.size();)
+    {
+        std::size_t run = 1;
+        while (i + run < bytes.size() && run < 63 && bytes[i + run] == bytes[i])
+            ++run;
+        const unsigned char value = static_cast<unsigned char>(bytes[i]);
+        if (run > 1 || value >= 0xC0)
+            encoded += static_cast<char>(0xC0 | run);
+        encoded += bytes[i];
+        i += run;
+    }
+    return encoded;
 }
 
 } // namespace fixtures

@@ -48,6 +48,37 @@ std::string PackBmpRows(const std::vector<std::uint32_t>& values, int width, uns
 // each row and an end-of-bitmap mark at the end.
 std::string EncodeBmpRle(const std::vector<std::uint32_t>& indices, int width, bool fourBits);
 
+// The parts of a PCX file, written as they are.
+struct PcxParts
+{
+    unsigned manufacturer = 0x0A;
+    unsigned version = 5;
+    unsigned encoding = 1;
+    unsigned bitsPerPixel = 8;
+    unsigned planes = 1;
+    unsigned xMin = 0, yMin = 0, xMax = 0, yMax = 0;
+    unsigned bytesPerLine = 0;
+    unsigned paletteInfo = 1;
+    // Up to 16 0xRRGGBB entries for the header.
+    std::vector<std::uint32_t> headerPalette;
+    // The scan lines as stored.
+    std::string data;
+    // 256 0xRRGGBB entries after a 0x0C mark at the end; none when empty.
+    std::vector<std::uint32_t> endPalette;
+};
+
+std::string BuildPcx(const PcxParts& parts);
+
+// Pixel values (palette indices, or 0xAARRGGBB for 8-bit planes), top row
+// first, as PCX scan lines of the given depth and planes, each plane
+// padded to bytesPerLine; not encoded.
+std::string PackPcxLines(const std::vector<std::uint32_t>& values, int width, unsigned bitsPerPixel, unsigned planes,
+                         unsigned bytesPerLine);
+
+// Bytes run-length encoded the PCX way, as one stream: runs go on across
+// the ends of planes and lines.
+std::string EncodePcxRle(const std::string& bytes);
+
 } // namespace fixtures
 
 #endif

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/bmpreader.h"
+#include "engine/pcxreader.h"
 #include "engine/pnmreader.h"
 #include "engine/xpmreader.h"
 #include "fixturebuilders.h"
@@ -99,6 +100,33 @@ std::string SmallXpm()
     return XpmOfSize("4 3", 3, "abab");
 }
 
+fixtures::PcxParts PcxOfSize(unsigned width, unsigned height)
+{
+    fixtures::PcxParts parts;
+    parts.bitsPerPixel = 8;
+    parts.planes = 3;
+    parts.xMax = width - 1;
+    parts.yMax = height - 1;
+    parts.bytesPerLine = width;
+    return parts;
+}
+
+std::string HugePcx()
+{
+    fixtures::PcxParts parts = PcxOfSize(60000, 60000);
+    // Runs of 63 bytes, enough for many lines.
+    for (int i = 0; i < 1 << 16; ++i)
+        parts.data += "\xFF\x11";
+    return fixtures::BuildPcx(parts);
+}
+
+std::string SmallPcx()
+{
+    fixtures::PcxParts parts = PcxOfSize(4, 3);
+    parts.data = std::string(4 * 3 * 3, '\x11');
+    return fixtures::BuildPcx(parts);
+}
+
 class PixelLimit : public ::testing::TestWithParam<LimitCase>
 {
 };
@@ -132,5 +160,6 @@ TEST_P(PixelLimit, AdmitsExactlyTheLimit)
 INSTANTIATE_TEST_SUITE_P(Readers, PixelLimit, ::testing::Values(LimitCase{"pnm", tvDecodePnm, HugePnm, SmallPnm},
                                            LimitCase{"bmp", tvDecodeBmp, HugeBmp, SmallBmp},
                                            LimitCase{"bmp_rle", tvDecodeBmp, HugeRleBmp, SmallRleBmp},
+                                           LimitCase{"pcx", tvDecodePcx, HugePcx, SmallPcx},
                                            LimitCase{"xpm", tvDecodeXpm, HugeXpm, SmallXpm}),
                          [](const ::testing::TestParamInfo<LimitCase>& info) { return std::string(info.param.name); });
