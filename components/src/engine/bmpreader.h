@@ -9,10 +9,11 @@
 //
 // Colour masks come from the header (V2 and later) or follow a 40-byte
 // one; without BI_BITFIELDS, 16 bits are 5-5-5 and 32 bits 8-8-8 with the
-// top byte as alpha. Channels narrower than 8 bits are scaled as
-// value * 255 / max, rounded. Alpha comes from the alpha mask (V3 and later
-// headers, BI_ALPHABITFIELDS, uncompressed 32 bits); an alpha channel that
-// is zero everywhere is dropped, since many writers leave that byte zero.
+// top byte as alpha. Channels of other widths than 8 bits are scaled as
+// value * 255 / max, rounded. Alpha comes from the alpha mask of bit
+// fields (in V3 and later headers, or with BI_ALPHABITFIELDS) and from the
+// top byte of uncompressed 32-bit pixels; an alpha channel that is zero
+// everywhere is dropped, since many writers leave that byte zero.
 //
 // A palette has the entries the header counts (all the bit depth allows
 // when it counts none), fewer when the pixel data starts before their end;
