@@ -1,0 +1,82 @@
+#include "engine/filebytes.h"
+
+#include <cerrno>
+#include <new>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// Closes the descriptor on every way out.
+class tvFileDescriptor
+{
+public:
+    explicit tvFileDescriptor(int fd) : m_fd(fd) {}
+    ~tvFileDescriptor()
+    {
+        if (m_fd >= 0)
+            close(m_fd);
+    }
+    tvFileDescriptor(const tvFileDescriptor&) = delete;
+    tvFileDescriptor& operator=(const tvFileDescriptor&) = delete;
+
+    int Get() const { return m_fd; }
+
+private:
+    int m_fd;
+};
+
+} // namespace
+
+bool tvFileBytes::ReadAll(const wxString& path, std::uint64_t maxBytes)
+{
+    return Read(path, maxBytes, true);
+}
+
+bool tvFileBytes::ReadHead(const wxString& path, std::size_t count)
+{
+    return Read(path, count, false);
+}
+
+bool tvFileBytes::Read(const wxString& path, std::uint64_t limit, bool refuseLarger)
+{
+    m_data.reset();
+    m_size = 0;
+
+    // Non-blocking, so opening a FIFO returns at once; it is refused below.
+    const tvFileDescriptor file(open(path.fn_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    struct stat status;
+    if (file.Get() < 0 || fstat(file.Get(), &status) != 0 || !S_ISREG(status.st_mode) || status.st_size < 0)
+        return false;
+    const std::uint64_t fileSize = static_cast<std::uint64_t>(status.st_size);
+    if (refuseLarger && fileSize > limit)
+        return false;
+    const std::uint64_t wanted = fileSize < limit ? fileSize : limit;
+    if (wanted > SIZE_MAX)
+        return false;
+
+    std::unique_ptr<unsigned char[]> data;
+    if (wanted > 0)
+    {
+        data.reset(new (std::nothrow) unsigned char[static_cast<std::size_t>(wanted)]);
+        if (!data)
+            return false;
+    }
+    std::size_t done = 0;
+    while (done < wanted)
+    {
+        const ssize_t count = read(file.Get(), data.get() + done, static_cast<std::size_t>(wanted) - done);
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count < 0)
+            return false;
+        if (count == 0)
+            break; // shrunk since fstat: what is there is the file
+        done += static_cast<std::size_t>(count);
+    }
+    m_data = std::move(data);
+    m_size = done;
+    return true;
+}

@@ -1,0 +1,42 @@
+#include "engine/readersupport.h"
+
+#include <climits>
+#include <cstdlib>
+
+bool tvFitsPixelLimit(std::uint64_t width, std::uint64_t height, std::uint64_t maxPixels)
+{
+    constexpr std::uint64_t kWxImageLimit = INT_MAX / 4;
+    if (width < 1 || height < 1 || width > INT_MAX || height > INT_MAX)
+        return false;
+    const std::uint64_t pixels = width * height; // below 2^62
+    return pixels <= maxPixels && pixels <= kWxImageLimit;
+}
+
+bool tvAllocateImage(wxImage& image, int width, int height, bool withAlpha)
+{
+    wxImage allocated;
+    if (width < 1 || height < 1 || !allocated.Create(width, height, false))
+        return false;
+    if (withAlpha)
+    {
+        // Ours to allocate, so that a failure is seen here; the image frees it.
+        void* alpha = std::malloc(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+        if (!alpha)
+            return false;
+        allocated.SetAlpha(static_cast<unsigned char*>(alpha), false);
+    }
+    image = allocated;
+    return true;
+}
+
+void tvDropZeroAlpha(wxImage& image)
+{
+    const unsigned char* alpha = image.IsOk() ? image.GetAlpha() : nullptr;
+    if (!alpha)
+        return;
+    const std::size_t count = static_cast<std::size_t>(image.GetWidth()) * static_cast<std::size_t>(image.GetHeight());
+    for (std::size_t i = 0; i < count; ++i)
+        if (alpha[i] != 0)
+            return;
+    image.ClearAlpha();
+}

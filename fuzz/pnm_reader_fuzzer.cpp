@@ -1,0 +1,20 @@
+// The PNM reader on arbitrary bytes: no sanitizer finding, and every decoded
+// image is what its header declared (readerfuzzing.h).
+#include <cstddef>
+#include <cstdint>
+
+#include "engine/pnmreader.h"
+#include "fuzzsupport.h"
+#include "readerfuzzing.h"
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    tvFuzzFailOnAssert();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    tvFuzzImageReader({tvSniffPnm, tvReadPnmInfo, tvDecodePnm}, data, size);
+    return 0;
+}

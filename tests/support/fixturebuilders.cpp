@@ -1,0 +1,226 @@
+#include "support/fixturebuilders.h"
+
+namespace fixtures {
+
+namespace {
+
+// How many values from start repeat as RLE runs repeat them: one value
+// (RLE8) or two taking turns (RLE4); at most 255.
+int RunLength(const std::vector<std::uint32_t>& row, std::size_t start, bool fourBits)
+{
+    int length = 1;
+    while (start + length < row.size() && length < 255)
+    {
+        const std::uint32_t expected = fourBits && length % 2 == 1 ? row[start + 1] : row[start];
+        if (fourBits && length == 1)
+        {
+            ++length; // any second value starts the pair
+            continue;
+        }
+        if (row[start + length] != expected)
+            break;
+        ++length;
+    }
+    return length;
+}
+
+// Red, green and blue bytes of 0xRRGGBB.
+std::string Rgb(std::uint32_t colour)
+{
+    return {static_cast<char>(colour >> 16), static_cast<char>(colour >> 8), static_cast<char>(colour)};
+}
+
+} // namespace
+
+std::string Le16(unsigned value)
+{
+    return {static_cast<char>(value & 0xFF), static_cast<char>(value >> 8 & 0xFF)};
+}
+
+std::string Le32(std::uint32_t value)
+{
+    return Le16(value & 0xFFFF) + Le16(value >> 16);
+}
+
+std::string BuildBmp(const BmpParts& parts)
+{
+    const bool core = parts.infoSize == 12;
+    std::string info;
+    if (core)
+    {
+        info = Le32(12) + Le16(static_cast<unsigned>(parts.width)) + Le16(static_cast<unsigned>(parts.height)) +
+               Le16(1) + Le16(parts.bitCount);
+    }
+    else
+    {
+        info = Le32(parts.infoSize) + Le32(parts.width) + Le32(parts.height) + Le16(1) + Le16(parts.bitCount) +
+               Le32(parts.compression) + Le32(static_cast<std::uint32_t>(parts.pixels.size())) + Le32(2835) +
+               Le32(2835) + Le32(parts.coloursUsed) + Le32(0);
+        if (parts.infoSize >= 52)
+            for (std::size_t i = 0; i < 4; ++i)
+                info += Le32(i < parts.masks.size() ? parts.masks[i] : 0);
+        info.resize(parts.infoSize, '\0');
+    }
+    std::string afterInfo;
+    if (!core && parts.infoSize < 52)
+        for (std::uint32_t mask : parts.masks)
+            afterInfo += Le32(mask);
+    std::string palette;
+    for (std::uint32_t colour : parts.palette)
+    {
+        palette += {static_cast<char>(colour & 0xFF), static_cast<char>(colour >> 8 & 0xFF),
+                    static_cast<char>(colour >> 16 & 0xFF)};
+        if (!core)
+            palette += '\0';
+    }
+    const std::size_t headers = 14 + info.size() + afterInfo.size() + palette.size();
+    const std::size_t offset = parts.pixelOffset < 0 ? headers : static_cast<std::size_t>(parts.pixelOffset);
+    return std::string(parts.signature, 2) + Le32(static_cast<std::uint32_t>(headers + parts.pixels.size())) +
+           Le32(0) + Le32(static_cast<std::uint32_t>(offset)) + info + afterInfo + palette + parts.pixels;
+}
+
+std::string PackBmpRows(const std::vector<std::uint32_t>& values, int width, unsigned bitCount, bool topDown)
+{
+    const int height = static_cast<int>(values.size()) / width;
+    std::string pixels;
+    for (int fileRow = 0; fileRow < height; ++fileRow)
+    {
+        const int y = topDown ? fileRow : height - 1 - fileRow;
+        std::string row;
+        unsigned bitsUsed = 0;
+        for (int x = 0; x < width; ++x)
+        {
+            const std::uint32_t value = values[static_cast<std::size_t>(y) * width + x];
+            if (bitCount < 8)
+            {
+                if (bitsUsed % 8 == 0)
+                    row += '\0';
+                row.back() = static_cast<char>(row.back() | value << (8 - bitCount - bitsUsed % 8));
+                bitsUsed += bitCount;
+            }
+            else if (bitCount == 8)
+                row += static_cast<char>(value);
+            else if (bitCount == 16)
+                row += Le16(value);
+            else if (bitCount == 24)
+                row += Le32(value).substr(0, 3);
+            else
+                row += Le32(value);
+        }
+        row.resize((row.size() + 3) / 4 * 4, '\0');
+        pixels += row;
+    }
+    return pixels;
+}
+
+std::string EncodeBmpRle(const std::vector<std::uint32_t>& indices, int width, bool fourBits)
+{
+    const auto byte = [](unsigned value) { return std::string(1, static_cast<char>(value)); };
+    const int height = static_cast<int>(indices.size()) / width;
+    std::string stream;
+    for (int y = height - 1; y >= 0; --y)
+    {
+        const std::vector<std::uint32_t> row(indices.begin() + static_cast<std::ptrdiff_t>(y) * width,
+                                             indices.begin() + static_cast<std::ptrdiff_t>(y + 1) * width);
+        std::size_t x = 0;
+        while (x < row.size())
+        {
+            const int run = RunLength(row, x, fourBits);
+            // A stretch of changing values, until the next run worth its bytes.
+            std::size_t end = x;
+            while (end < row.size() && end - x < 255 && RunLength(row, end, fourBits) < 4)
+                ++end;
+            if (run >= 4 || end - x < 3)
+            {
+                const unsigned first = row[x];
+                const unsigned second = fourBits && run > 1 ? row[x + 1] : first;
+                stream += byte(run) + byte(fourBits ? first << 4 | second : first);
+                x += run;
+                continue;
+            }
+            std::string literal;
+            for (std::size_t i = x; i < end; ++i)
+            {
+                if (!fourBits)
+                    literal += byte(row[i]);
+                else if ((i - x) % 2 == 0)
+                    literal += byte(row[i] << 4);
+                else
+                    literal.back() = static_cast<char>(literal.back() | row[i]);
+            }
+            if (literal.size() % 2 == 1)
+                literal += '\0';
+            stream += byte(0) + byte(static_cast<unsigned>(end - x)) + literal;
+            x = end;
+        }
+        stream += byte(0) + byte(0);
+    }
+    return stream + byte(0) + byte(1);
+}
+
+std::string BuildPcx(const PcxParts& parts)
+{
+    std::string header = {static_cast<char>(parts.manufacturer), static_cast<char>(parts.version),
+                          static_cast<char>(parts.encoding), static_cast<char>(parts.bitsPerPixel)};
+    header += Le16(parts.xMin) + Le16(parts.yMin) + Le16(parts.xMax) + Le16(parts.yMax) + Le16(72) + Le16(72);
+    std::string palette(48, '\0');
+    for (std::size_t i = 0; i < parts.headerPalette.size() && i < 16; ++i)
+        palette.replace(i * 3, 3, Rgb(parts.headerPalette[i]));
+    header += palette + '\0' + static_cast<char>(parts.planes) + Le16(parts.bytesPerLine) + Le16(parts.paletteInfo);
+    header.resize(128, '\0');
+    std::string end;
+    if (!parts.endPalette.empty())
+    {
+        end = '\x0C';
+        for (std::uint32_t colour : parts.endPalette)
+            end += Rgb(colour);
+    }
+    return header + parts.data + end;
+}
+
+std::string PackPcxLines(const std::vector<std::uint32_t>& values, int width, unsigned bitsPerPixel, unsigned planes,
+                         unsigned bytesPerLine)
+{
+    const int height = static_cast<int>(values.size()) / width;
+    std::string lines;
+    for (int y = 0; y < height; ++y)
+        for (unsigned plane = 0; plane < planes; ++plane)
+        {
+            std::string bytes(bytesPerLine, '\0');
+            for (int x = 0; x < width; ++x)
+            {
+                const std::uint32_t value = values[static_cast<std::size_t>(y) * width + x];
+                if (bitsPerPixel == 8)
+                {
+                    // Red, green, blue, alpha planes.
+                    const unsigned shift = planes == 1 ? 0 : (plane < 3 ? 16 - 8 * plane : 24);
+                    bytes[x] = static_cast<char>(value >> shift);
+                    continue;
+                }
+                const unsigned part = (value >> (plane * bitsPerPixel)) & ((1u << bitsPerPixel) - 1);
+                const std::size_t bit = static_cast<std::size_t>(x) * bitsPerPixel;
+                bytes[bit / 8] = static_cast<char>(bytes[bit / 8] | part << (8 - bitsPerPixel - bit % 8));
+            }
+            lines += bytes;
+        }
+    return lines;
+}
+
+std::string EncodePcxRle(const std::string& bytes)
+{
+    std::string encoded;
+    for (std::size_t i = 0; i < bytes.size();)
+    {
+        std::size_t run = 1;
+        while (i + run < bytes.size() && run < 63 && bytes[i + run] == bytes[i])
+            ++run;
+        const unsigned char value = static_cast<unsigned char>(bytes[i]);
+        if (run > 1 || value >= 0xC0)
+            encoded += static_cast<char>(0xC0 | run);
+        encoded += bytes[i];
+        i += run;
+    }
+    return encoded;
+}
+
+} // namespace fixtures

@@ -1,0 +1,84 @@
+#ifndef TAVOLUX_FIXTUREBUILDERS_H
+#define TAVOLUX_FIXTUREBUILDERS_H
+
+// Files no tool writes (OS/2 headers, RLE4, top-down bitmaps, short
+// palettes, planar PCX, ...) built byte by byte from their parts.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace fixtures {
+
+std::string Le16(unsigned value);
+std::string Le32(std::uint32_t value);
+
+// A bitmap's parts, written as they are: nothing is checked or corrected.
+struct BmpParts
+{
+    // 12 (OS/2 1.x), 16 to 64 (OS/2 2.x), 40, 52, 56, 108 or 124.
+    std::uint32_t infoSize = 40;
+    std::int32_t width = 0;
+    // Negative for top-down.
+    std::int32_t height = 0;
+    unsigned bitCount = 24;
+    std::uint32_t compression = 0;
+    std::uint32_t coloursUsed = 0;
+    // Inside the header when it has room for them (52 and up), else after it.
+    std::vector<std::uint32_t> masks;
+    // 0xRRGGBB entries; three bytes each after a 12-byte header, else four.
+    std::vector<std::uint32_t> palette;
+    // The pixel data as stored.
+    std::string pixels;
+    // Where the header says the pixels start; by default right after the
+    // palette.
+    std::int64_t pixelOffset = -1;
+    char signature[3] = "BM";
+};
+
+std::string BuildBmp(const BmpParts& parts);
+
+// Pixel values (palette indices, or whole pixels for 16, 24 and 32 bits,
+// 24-bit ones as 0xRRGGBB), top row first, as rows of the given depth:
+// padded to four bytes, bottom-up unless topDown.
+std::string PackBmpRows(const std::vector<std::uint32_t>& values, int width, unsigned bitCount, bool topDown);
+
+// Palette indices, top row first, as an RLE8 or RLE4 stream: runs, and
+// absolute stretches where the values change, an end-of-line mark after
+// each row and an end-of-bitmap mark at the end.
+std::string EncodeBmpRle(const std::vector<std::uint32_t>& indices, int width, bool fourBits);
+
+// The parts of a PCX file, written as they are.
+struct PcxParts
+{
+    unsigned manufacturer = 0x0A;
+    unsigned version = 5;
+    unsigned encoding = 1;
+    unsigned bitsPerPixel = 8;
+    unsigned planes = 1;
+    unsigned xMin = 0, yMin = 0, xMax = 0, yMax = 0;
+    unsigned bytesPerLine = 0;
+    unsigned paletteInfo = 1;
+    // Up to 16 0xRRGGBB entries for the header.
+    std::vector<std::uint32_t> headerPalette;
+    // The scan lines as stored.
+    std::string data;
+    // 256 0xRRGGBB entries after a 0x0C mark at the end; none when empty.
+    std::vector<std::uint32_t> endPalette;
+};
+
+std::string BuildPcx(const PcxParts& parts);
+
+// Pixel values (palette indices, or 0xAARRGGBB for 8-bit planes), top row
+// first, as PCX scan lines of the given depth and planes, each plane
+// padded to bytesPerLine; not encoded.
+std::string PackPcxLines(const std::vector<std::uint32_t>& values, int width, unsigned bitsPerPixel, unsigned planes,
+                         unsigned bytesPerLine);
+
+// Bytes run-length encoded the PCX way, as one stream: runs go on across
+// the ends of planes and lines.
+std::string EncodePcxRle(const std::string& bytes);
+
+} // namespace fixtures
+
+#endif
