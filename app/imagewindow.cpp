@@ -26,7 +26,8 @@
 #include "app/imagetypes.h"
 #include "app/texteditor.h"
 #include "engine/imageconvert.h"
-#include "engine/imageload.h"
+#include "engine/imagereader.h"
+#include "engine/imagetype.h"
 #include "engine/safefile.h"
 #include "filebrowser/browseimage.h"
 #include "filebrowser/browser.h"
@@ -407,7 +408,7 @@ void tvImageWindow::OnBrowserSelChanged(wxFileBrowserEvent& event)
         if (m_useSourceFolder)
             m_destinationFolder = wxPathOnly(path);
 
-        const int type = apDetermineImageType(path);
+        const int type = tvDetectImageType(path);
         m_selectionIsImage = type != -1;
         if (type == wxBITMAP_TYPE_XPM)
             StartEditingXPM(path);
@@ -511,7 +512,7 @@ bool tvImageWindow::SaveConfig(wxFileConfig& config)
 wxString tvImageWindow::GetImageSelection() const
 {
     const wxString selection = m_browserWindow ? m_browserWindow->GetSelection() : wxString();
-    if (selection.empty() || !wxFileExists(selection) || apDetermineImageType(selection) == -1)
+    if (selection.empty() || !wxFileExists(selection) || tvDetectImageType(selection) == -1)
         return wxString();
     return selection;
 }

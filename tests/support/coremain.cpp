@@ -28,6 +28,7 @@ int tvRunCoreTests(int argc, char** argv)
     }
     ::testing::InitGoogleMock(&argc, argv);
     FailTestsOnAssert();
+    UseBuiltDecodeHelper();
 
     int result = 1;
     {

@@ -223,4 +223,20 @@ std::string EncodePcxRle(const std::string& bytes)
     return encoded;
 }
 
+std::string WithExifOrientation(const std::string& jpeg, int orientation)
+{
+    if (jpeg.compare(0, 2, "\xFF\xD8") != 0)
+        return std::string();
+    // A big-endian TIFF header and a first directory of one entry:
+    // Orientation (0x0112), a SHORT, count 1.
+    const std::string tiff = std::string("MM\0\x2A\0\0\0\x08", 8) + std::string("\0\x01", 2) +
+                             std::string("\x01\x12\0\x03\0\0\0\x01\0", 9) + static_cast<char>(orientation) +
+                             std::string(2, '\0') + std::string(4, '\0');
+    const std::string payload = std::string("Exif\0\0", 6) + tiff;
+    const std::size_t length = payload.size() + 2;
+    const std::string segment = std::string("\xFF\xE1") + static_cast<char>(length >> 8) +
+                                static_cast<char>(length & 0xFF) + payload;
+    return jpeg.substr(0, 2) + segment + jpeg.substr(2);
+}
+
 } // namespace fixtures

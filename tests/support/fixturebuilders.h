@@ -79,6 +79,10 @@ std::string PackPcxLines(const std::vector<std::uint32_t>& values, int width, un
 // the ends of planes and lines.
 std::string EncodePcxRle(const std::string& bytes);
 
+// The JPEG with an EXIF block naming its orientation (1 to 8) right after
+// its start marker; empty when jpeg is no JPEG.
+std::string WithExifOrientation(const std::string& jpeg, int orientation);
+
 } // namespace fixtures
 
 #endif

@@ -56,6 +56,7 @@ int tvRunTests(int argc, char** argv)
     ::testing::InitGoogleMock(&argc, argv);
 
     FailTestsOnAssert();
+    UseBuiltDecodeHelper();
     if (!wxEntryStart(argc, argv))
     {
         fprintf(stderr, "The toolkit could not start (no display?)\n");

@@ -13,6 +13,8 @@
 #include <wx/debug.h>
 #include <wx/string.h>
 
+#include "engine/decodehelper.h"
+
 namespace {
 
 std::string MakeTemporaryFolder()
@@ -60,6 +62,11 @@ std::string SetUpTestHome()
 void FailTestsOnAssert()
 {
     wxSetAssertHandler(FailTestOnAssert);
+}
+
+void UseBuiltDecodeHelper()
+{
+    tvSetDecodeHelperPath(wxString::FromUTF8(TAVOLUX_DECODE_HELPER));
 }
 
 bool ListsTestsOnly(int argc, char** argv)

@@ -13,6 +13,9 @@ std::string SetUpTestHome();
 // A toolkit assertion fails the running test instead of stopping it.
 void FailTestsOnAssert();
 
+// Points the engine at the decoding helper of this build.
+void UseBuiltDecodeHelper();
+
 // Whether the command line only asks for the list of tests.
 bool ListsTestsOnly(int argc, char** argv);
 

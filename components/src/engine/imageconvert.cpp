@@ -13,7 +13,7 @@
 
 #include "engine/cdata.h"
 #include "engine/imagetype.h"
-#include "engine/imageload.h"
+#include "engine/imagereader.h"
 #include "engine/safefile.h"
 #include "engine/xpmwriter.h"
 
@@ -86,7 +86,7 @@ wxString tvMakeDestinationPath(const wxString& folder, const wxString& source, c
 bool tvLoadImage(const wxString& path, const wxSize& size, wxImage& image)
 {
     wxImage loaded;
-    if (!IsUsableSize(size) || !tvLoadImageGuarded(path, wxDetermineImageType(path), loaded))
+    if (!IsUsableSize(size) || !tvReadImage(path, loaded))
         return false;
     if (loaded.GetSize() != size)
         loaded.Rescale(size.x, size.y, wxIMAGE_QUALITY_NORMAL);

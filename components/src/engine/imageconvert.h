@@ -28,12 +28,10 @@ wxString tvOutputTypeExtension(const wxString& typeName);
 // type's extension.
 wxString tvMakeDestinationPath(const wxString& folder, const wxString& source, const wxString& typeName);
 
-// Loads path as the type its extension names, and scales it to exactly size
-// (aspect ratio not kept) when it differs. False, silently, when the file
-// cannot be loaded, is no regular file, declares more than 2^27 pixels, or
-// size is not usable (see tvCONVERT_BAD_SIZE); image is then untouched.
-// GIF, PCX, PNM, XPM and BMP files are decoded in a child process, since
-// the toolkit's own decoders crash on some damaged files.
+// Reads the picture at path (tvReadImage: upright, sRGB, 8 bits), and
+// scales it to exactly size (aspect ratio not kept) when it differs. False,
+// silently, when the file cannot be read as a picture or size is not
+// usable (see tvCONVERT_BAD_SIZE); image is then untouched.
 bool tvLoadImage(const wxString& path, const wxSize& size, wxImage& image);
 
 // Writes image to destination as type (XPM through wxXPMWriter) with the

@@ -1,5 +1,6 @@
 #include "engine/readersupport.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 
@@ -39,4 +40,21 @@ void tvDropZeroAlpha(wxImage& image)
         if (alpha[i] != 0)
             return;
     image.ClearAlpha();
+}
+
+wxSize tvFitInBox(const wxSize& image, const wxSize& box)
+{
+    double factor = 1.0;
+    if (image.x > image.y)
+    {
+        if (image.x > box.x)
+            factor = static_cast<double>(box.x) / image.x;
+    }
+    else if (image.y > box.y)
+    {
+        factor = static_cast<double>(box.y) / image.y;
+    }
+    if (factor == 1.0)
+        return image;
+    return wxSize(std::max(static_cast<int>(image.x * factor), 1), std::max(static_cast<int>(image.y * factor), 1));
 }

@@ -35,6 +35,10 @@ bool tvAllocateImage(wxImage& image, int width, int height, bool withAlpha);
 // fourth byte of a pixel zero, and mean an opaque picture.
 void tvDropZeroAlpha(wxImage& image);
 
+// The size an image is shown at in a box: fitted by its larger side, never
+// enlarged; a sliver of an image still keeps one row or column.
+wxSize tvFitInBox(const wxSize& image, const wxSize& box);
+
 // value * 255 / maxValue, rounded to the nearest; value no larger than
 // maxValue, which is at least 1.
 inline unsigned char tvScaleTo8Bits(std::uint32_t value, std::uint32_t maxValue)

@@ -12,8 +12,9 @@
 
 #include "filebrowser/browser.h"
 #include "uiutils/effects.h"
-#include "engine/imageload.h"
+#include "engine/imagereader.h"
 #include "engine/imagetype.h"
+#include "engine/readersupport.h"
 #include "filebrowser/previewwindow.h"
 
 #include "missimg.xpm"
@@ -29,71 +30,6 @@ bool IsEightBitDisplay()
     return eightBit;
 }
 
-// The size an image is drawn at in an area: fitted by its larger dimension,
-// never enlarged.
-wxSize FitSize(const wxSize& image, const wxSize& area)
-{
-    double factor = 1.0;
-    if (image.x > image.y)
-    {
-        if (image.x > area.x)
-            factor = static_cast<double>(area.x) / image.x;
-    }
-    else if (image.y > area.y)
-    {
-        factor = static_cast<double>(area.y) / image.y;
-    }
-    if (factor == 1.0)
-        return image;
-    // A sliver of an image still gets one row or column.
-    return wxSize(std::max(static_cast<int>(image.x * factor), 1), std::max(static_cast<int>(image.y * factor), 1));
-}
-
-int DivideRoundingUp(std::uint64_t value, int divisor)
-{
-    return static_cast<int>((value + divisor - 1) / divisor);
-}
-
-// Sets a JPEG about to be loaded for a preview drawn in area to decode at
-// the strongest reduction the decoder offers (1/2, 1/4 or 1/8) that still
-// covers the size it will be drawn at, which saves much of the decoding time.
-void ReduceJpegDecode(const tvImageHeaderSize& declared, const wxSize& area, wxImage& image)
-{
-    const wxSize full(static_cast<int>(declared.width), static_cast<int>(declared.height));
-    const wxSize target = FitSize(full, area);
-    int reduction = 8;
-    while (reduction > 1 && (DivideRoundingUp(declared.width, reduction) < target.x ||
-                             DivideRoundingUp(declared.height, reduction) < target.y))
-        reduction /= 2;
-    if (reduction > 1)
-    {
-        // The handler takes the mildest reduction whose result fits these
-        // limits, and the decoder rounds up: this very one.
-        image.SetOption(wxIMAGE_OPTION_MAX_WIDTH, DivideRoundingUp(declared.width, reduction));
-        image.SetOption(wxIMAGE_OPTION_MAX_HEIGHT, DivideRoundingUp(declared.height, reduction));
-    }
-}
-
-// Loads file for a preview drawn in area, a JPEG at a reduced size;
-// originalSize is the file's full size all the same. False when the file
-// cannot be read.
-bool LoadPreviewImage(const wxString& file, int type, const wxSize& area, wxImage& image, wxSize& originalSize)
-{
-    wxImage loaded;
-    const auto prepare = [type, &area](const tvImageHeaderSize& declared, wxImage& options) {
-        if (type == wxBITMAP_TYPE_JPEG)
-            ReduceJpegDecode(declared, area, options);
-    };
-    if (!tvLoadImageGuarded(file, type, loaded, prepare))
-        return false;
-
-    const int originalWidth = loaded.GetOptionInt(wxIMAGE_OPTION_ORIGINAL_WIDTH);
-    const int originalHeight = loaded.GetOptionInt(wxIMAGE_OPTION_ORIGINAL_HEIGHT);
-    originalSize = originalWidth > 0 && originalHeight > 0 ? wxSize(originalWidth, originalHeight) : loaded.GetSize();
-    image = loaded;
-    return true;
-}
-
 } // namespace
 
 wxFileBrowserPluginImage::~wxFileBrowserPluginImage()
@@ -103,7 +39,7 @@ wxFileBrowserPluginImage::~wxFileBrowserPluginImage()
 
 bool wxFileBrowserPluginImage::RecogniseFileType(wxFileBrowserWindow*, const wxString& filename) const
 {
-    return wxDetermineImageType(filename) != -1;
+    return tvDetectImageType(filename) != -1;
 }
 
 bool wxFileBrowserPluginImage::RenderPreview(wxFileBrowserWindow* browser, const wxString& filename, wxDC& dc,
@@ -146,10 +82,9 @@ bool wxFileBrowserPluginImage::DoRenderPreview(wxFileBrowserWindow*, const wxStr
     }
     else
     {
-        const int type = wxDetermineImageType(file);
-        if (type == -1)
+        if (tvDetectImageType(file) == -1)
             return false;
-        if (!LoadPreviewImage(file, type, inner.GetSize(), image, originalSize))
+        if (!tvReadImageReduced(file, inner.GetSize(), image, originalSize))
         {
             image = wxImage(missimg_xpm);
             originalSize = image.GetSize();
@@ -165,11 +100,11 @@ bool wxFileBrowserPluginImage::DoRenderPreview(wxFileBrowserWindow*, const wxStr
     dc.SetBrush(faceBrush);
     dc.Clear();
 
-    // A reduced JPEG decode is fitted from the file's full size, so it ends
-    // up exactly as large as a full decode would.
-    const wxSize target = FitSize(originalSize, inner.GetSize());
+    // Readers hand back pictures reduced to this size already; the
+    // missing-image picture and cached previews are drawn as they are.
+    const wxSize target = tvFitInBox(originalSize, inner.GetSize());
     if (image.GetSize() != target)
-        image = image.Scale(target.x, target.y, wxIMAGE_QUALITY_NORMAL);
+        image = image.Scale(target.x, target.y, wxIMAGE_QUALITY_BOX_AVERAGE);
 
     wxBitmap bitmap;
     if (IsEightBitDisplay())

@@ -1,11 +1,12 @@
 cmake_minimum_required(VERSION 3.25)
-# Fails unless the engine target links only the toolkit's base and core, and
+# Fails unless the engine target links only the toolkit's base and core and
+# libvips, and
 # the engine's test binary needs no other shared library of the toolkit.
 file(READ ${LINKS} links)
 string(STRIP "${links}" links)
 list(REMOVE_DUPLICATES links)
 list(REMOVE_ITEM links "")
-set(allowed tavolux_wx_core)
+set(allowed tavolux_wx_core PkgConfig::VIPS "$<LINK_ONLY:PkgConfig::VIPS>")
 foreach(library IN LISTS links)
   if(NOT library IN_LIST allowed)
     message(FATAL_ERROR "The engine links ${library}; it may link only: ${allowed}")

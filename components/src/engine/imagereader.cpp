@@ -1,0 +1,124 @@
+#include "engine/imagereader.h"
+
+#include <wx/log.h>
+
+#include "engine/bmpreader.h"
+#include "engine/decodehelper.h"
+#include "engine/filebytes.h"
+#include "engine/imagetype.h"
+#include "engine/pcxreader.h"
+#include "engine/pnmreader.h"
+#include "engine/readersupport.h"
+#include "engine/vipsreader.h"
+#include "engine/xpmreader.h"
+
+namespace {
+
+// The largest file the readers of ours take into memory: far more than the
+// largest picture allowed needs in any of their formats.
+constexpr std::uint64_t kMaxFileBytes = std::uint64_t(2) << 30;
+
+struct OwnReader
+{
+    int type;
+    bool (*readInfo)(tvByteView bytes, tvImageInfo& info);
+    bool (*decode)(tvByteView bytes, std::uint64_t maxPixels, wxImage& image);
+};
+
+const OwnReader kOwnReaders[] = {
+    {wxBITMAP_TYPE_BMP, tvReadBmpInfo, tvDecodeBmp},
+    {wxBITMAP_TYPE_PCX, tvReadPcxInfo, tvDecodePcx},
+    {wxBITMAP_TYPE_PNM, tvReadPnmInfo, tvDecodePnm},
+    {wxBITMAP_TYPE_XPM, tvReadXpmInfo, tvDecodeXpm},
+};
+
+const OwnReader* FindOwnReader(int type)
+{
+    for (const OwnReader& reader : kOwnReaders)
+        if (reader.type == type)
+            return &reader;
+    return nullptr;
+}
+
+bool DecodeOwn(const OwnReader& reader, const wxString& path, wxImage& image)
+{
+    tvFileBytes bytes;
+    return bytes.ReadAll(path, kMaxFileBytes) && reader.decode(bytes.View(), tvMAX_IMAGE_PIXELS, image);
+}
+
+// Shrinks a decoded picture to the size it is shown at, averaging the
+// pixels each new one covers. A mask colour would be averaged into its
+// neighbours, so transparency becomes alpha first.
+wxImage Reduced(wxImage image, const wxSize& target)
+{
+    if (image.GetSize() == target)
+        return image;
+    if (image.HasMask())
+        image.InitAlpha();
+    return image.Scale(target.x, target.y, wxIMAGE_QUALITY_BOX_AVERAGE);
+}
+
+bool IsHelperType(int type)
+{
+    return type == tvBITMAP_TYPE_SVG || type == tvBITMAP_TYPE_JXL;
+}
+
+} // namespace
+
+bool tvStartImageReaders()
+{
+    return tvStartVips();
+}
+
+bool tvReadImageSize(const wxString& path, wxSize& upright)
+{
+    wxLogNull quiet;
+    const int type = tvDetectImageType(path);
+    if (const OwnReader* reader = FindOwnReader(type))
+    {
+        tvFileBytes bytes;
+        tvImageInfo info;
+        if (!bytes.ReadAll(path, kMaxFileBytes) || !reader->readInfo(bytes.View(), info) ||
+            !tvFitsPixelLimit(info.width, info.height, tvMAX_IMAGE_PIXELS))
+            return false;
+        upright = wxSize(info.width, info.height);
+        return true;
+    }
+    if (IsHelperType(type))
+    {
+        // The header of an SVG is its whole text: the helper reads it.
+        wxImage unused;
+        return tvDecodeInHelper(path, type, tvMAX_IMAGE_PIXELS, wxSize(1, 1), unused, upright);
+    }
+    return tvVipsReadSize(path, type, tvMAX_IMAGE_PIXELS, upright);
+}
+
+bool tvReadImage(const wxString& path, wxImage& image)
+{
+    wxLogNull quiet;
+    const int type = tvDetectImageType(path);
+    if (const OwnReader* reader = FindOwnReader(type))
+        return DecodeOwn(*reader, path, image);
+    wxSize upright;
+    if (IsHelperType(type))
+        return tvDecodeInHelper(path, type, tvMAX_IMAGE_PIXELS, wxSize(0, 0), image, upright);
+    return tvVipsDecode(path, type, tvMAX_IMAGE_PIXELS, image);
+}
+
+bool tvReadImageReduced(const wxString& path, const wxSize& box, wxImage& image, wxSize& upright)
+{
+    wxLogNull quiet;
+    const int type = tvDetectImageType(path);
+    if (const OwnReader* reader = FindOwnReader(type))
+    {
+        wxImage full;
+        if (!DecodeOwn(*reader, path, full))
+            return false;
+        upright = full.GetSize();
+        image = Reduced(full, tvFitInBox(upright, box));
+        return true;
+    }
+    if (IsHelperType(type))
+        return tvDecodeInHelper(path, type, tvMAX_IMAGE_PIXELS, box, image, upright);
+    return tvVipsDecodeReduced(path, type, tvMAX_IMAGE_PIXELS, box, image, upright);
+}

@@ -1,0 +1,341 @@
+#include "engine/vipsreader.h"
+
+#include <cstring>
+#include <memory>
+#include <mutex>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <vips/vips.h>
+
+#include "engine/imagetype.h"
+#include "engine/orientation.h"
+#include "engine/readersupport.h"
+
+namespace {
+
+struct Unref
+{
+    void operator()(void* object) const
+    {
+        if (object)
+            g_object_unref(object);
+    }
+};
+using ImagePtr = std::unique_ptr<VipsImage, Unref>;
+using SourcePtr = std::unique_ptr<VipsSource, Unref>;
+
+// The loaders of the program's formats, by libvips' class names.
+const char* const kTrustedLoaders[] = {"VipsForeignLoadJpeg", "VipsForeignLoadPng",  "VipsForeignLoadNsgif",
+                                       "VipsForeignLoadTiff", "VipsForeignLoadWebp", "VipsForeignLoadHeif"};
+const char* const kUntrustedLoaders[] = {"VipsForeignLoadSvg", "VipsForeignLoadJxl"};
+
+bool g_untrustedAllowed = false;
+
+void Silence(const gchar*, GLogLevelFlags, const gchar*, gpointer)
+{
+}
+
+// libvips keeps its last error text for whoever asks; nobody here does.
+bool Failed()
+{
+    vips_error_clear();
+    return false;
+}
+
+// A source on the file, opened only when it is a regular, non-empty file:
+// a FIFO would block, a device is no picture.
+SourcePtr OpenSource(const wxString& path)
+{
+    const int fd = open(path.fn_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return SourcePtr();
+    struct stat status;
+    SourcePtr source;
+    if (fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && status.st_size > 0)
+        source.reset(vips_source_new_from_descriptor(fd));
+    // The source keeps a descriptor of its own.
+    close(fd);
+    return source;
+}
+
+// Loads the file as type: the header at once, the pixels when they are
+// asked for, top to bottom.
+ImagePtr Load(VipsSource* source, int type)
+{
+    VipsImage* image = nullptr;
+    const VipsAccess access = VIPS_ACCESS_SEQUENTIAL;
+    int failed = -1;
+    switch (type)
+    {
+    case wxBITMAP_TYPE_JPEG: failed = vips_jpegload_source(source, &image, "access", access, nullptr); break;
+    case wxBITMAP_TYPE_PNG: failed = vips_pngload_source(source, &image, "access", access, nullptr); break;
+    case wxBITMAP_TYPE_GIF: failed = vips_gifload_source(source, &image, "access", access, nullptr); break;
+    case wxBITMAP_TYPE_TIFF: failed = vips_tiffload_source(source, &image, "access", access, nullptr); break;
+    case tvBITMAP_TYPE_WEBP: failed = vips_webpload_source(source, &image, "access", access, nullptr); break;
+    case tvBITMAP_TYPE_HEIF: failed = vips_heifload_source(source, &image, "access", access, nullptr); break;
+    case tvBITMAP_TYPE_SVG: failed = vips_svgload_source(source, &image, "access", access, nullptr); break;
+    case tvBITMAP_TYPE_JXL: failed = vips_jxlload_source(source, &image, "access", access, nullptr); break;
+    default: break;
+    }
+    if (failed)
+    {
+        Failed();
+        return ImagePtr();
+    }
+    return ImagePtr(image);
+}
+
+wxSize StoredSize(const VipsImage* image)
+{
+    return wxSize(vips_image_get_width(image), vips_image_get_height(image));
+}
+
+// Runs one libvips operation on in, replacing it with the result.
+template <typename Operation>
+bool Apply(ImagePtr& in, Operation operation)
+{
+    VipsImage* out = nullptr;
+    if (operation(in.get(), &out))
+        return Failed();
+    in.reset(out);
+    return true;
+}
+
+// CMYK without a profile: its numbers name no particular colours, so they
+// are taken at face value, as other programs take them: each of cyan,
+// magenta and yellow takes away its share of red, green or blue, and black
+// darkens all three.
+bool CmykAtFaceValue(ImagePtr& image)
+{
+    return Apply(image, [](VipsImage* in, VipsImage** out) {
+               return vips_cast(in, out, VIPS_FORMAT_UCHAR, "shift", TRUE, nullptr);
+           }) &&
+           Apply(image, [](VipsImage* in, VipsImage** out) {
+               return vips_linear1(in, out, -1.0 / 255, 1.0, nullptr);
+           }) &&
+           [&image] {
+               VipsImage* bands[2] = {nullptr, nullptr};
+               if (vips_extract_band(image.get(), &bands[0], 0, "n", 3, nullptr) ||
+                   vips_extract_band(image.get(), &bands[1], 3, nullptr))
+               {
+                   for (VipsImage* band : bands)
+                       Unref()(band);
+                   return Failed();
+               }
+               const ImagePtr ink(bands[0]), black(bands[1]);
+               VipsImage* product = nullptr;
+               if (vips_multiply(ink.get(), black.get(), &product, nullptr))
+                   return Failed();
+               image.reset(product);
+               return true;
+           }() &&
+           Apply(image, [](VipsImage* in, VipsImage** out) {
+               return vips_linear1(in, out, 255.0, 0.5, "uchar", TRUE, nullptr);
+           }) &&
+           Apply(image, [](VipsImage* in, VipsImage** out) {
+               return vips_copy(in, out, "interpretation", VIPS_INTERPRETATION_sRGB, nullptr);
+           });
+}
+
+// Into sRGB, 8 bits a channel, three channels and an optional alpha. An
+// embedded profile converts colours that are not sRGB; deeper samples are
+// scaled, not cut.
+bool ToEightBitSrgb(ImagePtr& image, bool colourManaged)
+{
+    const bool cmyk = vips_image_guess_interpretation(image.get()) == VIPS_INTERPRETATION_CMYK;
+    const bool profiled = vips_image_get_typeof(image.get(), VIPS_META_ICC_NAME) != 0;
+    if (!colourManaged && profiled)
+    {
+        const bool transformed = Apply(image, [](VipsImage* in, VipsImage** out) {
+            return vips_icc_transform(in, out, "srgb", "embedded", TRUE, nullptr);
+        });
+        // A damaged profile leaves the colours as they are, as other viewers
+        // do, but CMYK still needs turning into RGB below.
+        if (!transformed && !cmyk)
+            return false;
+    }
+    if (vips_image_guess_interpretation(image.get()) == VIPS_INTERPRETATION_CMYK && !CmykAtFaceValue(image))
+        return false;
+    if (vips_image_guess_interpretation(image.get()) != VIPS_INTERPRETATION_sRGB ||
+        vips_image_get_format(image.get()) != VIPS_FORMAT_UCHAR)
+        if (!Apply(image, [](VipsImage* in, VipsImage** out) {
+                return vips_colourspace(in, out, VIPS_INTERPRETATION_sRGB, nullptr);
+            }))
+            return false;
+    if (vips_image_get_format(image.get()) != VIPS_FORMAT_UCHAR &&
+        !Apply(image, [](VipsImage* in, VipsImage** out) { return vips_cast_uchar(in, out, nullptr); }))
+        return false;
+    const int bands = vips_image_get_bands(image.get());
+    if (bands > 4 && !Apply(image, [](VipsImage* in, VipsImage** out) {
+            return vips_extract_band(in, out, 0, "n", 4, nullptr);
+        }))
+        return false;
+    return vips_image_get_bands(image.get()) >= 3;
+}
+
+// Computes the pixels strip by strip straight into a new wxImage, so a big
+// picture is held once, not twice.
+bool CopyInto(VipsImage* picture, wxImage& image)
+{
+    const int width = vips_image_get_width(picture);
+    const int height = vips_image_get_height(picture);
+    const int bands = vips_image_get_bands(picture);
+    const bool alpha = bands == 4;
+    wxImage copy;
+    if (!tvAllocateImage(copy, width, height, alpha))
+        return false;
+    std::unique_ptr<VipsRegion, Unref> region(vips_region_new(picture));
+    unsigned char* rgb = copy.GetData();
+    unsigned char* alphaOut = alpha ? copy.GetAlpha() : nullptr;
+    const int kStrip = 64;
+    for (int top = 0; top < height; top += kStrip)
+    {
+        const VipsRect strip{0, top, width, std::min(kStrip, height - top)};
+        if (vips_region_prepare(region.get(), &strip))
+            return Failed();
+        for (int y = strip.top; y < strip.top + strip.height; ++y)
+        {
+            const unsigned char* in = reinterpret_cast<const unsigned char*>(VIPS_REGION_ADDR(region.get(), 0, y));
+            for (int x = 0; x < width; ++x, in += bands)
+            {
+                std::memcpy(rgb, in, 3);
+                rgb += 3;
+                if (alphaOut)
+                    *alphaOut++ = in[3];
+            }
+        }
+    }
+    image = copy;
+    return true;
+}
+
+// The orientation libvips found in the header; HEIF pictures come out of
+// their decoder upright already.
+int Orientation(VipsImage* image, int type)
+{
+    return type == tvBITMAP_TYPE_HEIF ? 1 : vips_image_get_orientation(image);
+}
+
+} // namespace
+
+bool tvStartVips(bool allowUntrusted)
+{
+    static std::once_flag once;
+    static bool started = false;
+    std::call_once(once, [allowUntrusted] {
+        if (vips_init("tavolux") != 0)
+            return;
+        g_log_set_handler("VIPS", static_cast<GLogLevelFlags>(G_LOG_LEVEL_MASK | G_LOG_FLAG_FATAL), Silence, nullptr);
+        // A changed file must be read anew, and nothing kept for later.
+        vips_cache_set_max(0);
+        vips_operation_block_set("VipsForeignLoad", TRUE);
+        for (const char* loader : kTrustedLoaders)
+            vips_operation_block_set(loader, FALSE);
+        g_untrustedAllowed = allowUntrusted;
+        if (allowUntrusted)
+            for (const char* loader : kUntrustedLoaders)
+                vips_operation_block_set(loader, FALSE);
+        started = true;
+    });
+    return started;
+}
+
+bool tvVipsReadsType(int type)
+{
+    switch (type)
+    {
+    case wxBITMAP_TYPE_JPEG:
+    case wxBITMAP_TYPE_PNG:
+    case wxBITMAP_TYPE_GIF:
+    case wxBITMAP_TYPE_TIFF:
+    case tvBITMAP_TYPE_WEBP:
+    case tvBITMAP_TYPE_HEIF: return true;
+    case tvBITMAP_TYPE_SVG:
+    case tvBITMAP_TYPE_JXL: return g_untrustedAllowed;
+    default: return false;
+    }
+}
+
+bool tvVipsReadSize(const wxString& path, int type, std::uint64_t maxPixels, wxSize& upright)
+{
+    if (!tvStartVips() || !tvVipsReadsType(type))
+        return false;
+    const SourcePtr source = OpenSource(path);
+    const ImagePtr image = source ? Load(source.get(), type) : ImagePtr();
+    if (!image)
+        return false;
+    const wxSize stored = StoredSize(image.get());
+    if (!tvFitsPixelLimit(stored.x, stored.y, maxPixels))
+        return false;
+    upright = tvUprightSize(stored, Orientation(image.get(), type));
+    return true;
+}
+
+bool tvVipsDecode(const wxString& path, int type, std::uint64_t maxPixels, wxImage& image)
+{
+    if (!tvStartVips() || !tvVipsReadsType(type))
+        return false;
+    const SourcePtr source = OpenSource(path);
+    ImagePtr picture = source ? Load(source.get(), type) : ImagePtr();
+    if (!picture)
+        return false;
+    const wxSize stored = StoredSize(picture.get());
+    const int orientation = Orientation(picture.get(), type);
+    wxImage decoded;
+    if (!tvFitsPixelLimit(stored.x, stored.y, maxPixels) || !ToEightBitSrgb(picture, false) ||
+        !CopyInto(picture.get(), decoded))
+        return false;
+    // Turned here rather than by libvips, which would need the whole
+    // picture decoded once more to turn it.
+    tvTurnUpright(decoded, orientation);
+    image = decoded;
+    return true;
+}
+
+bool tvVipsDecodeReduced(const wxString& path, int type, std::uint64_t maxPixels, const wxSize& box,
+                         wxImage& image, wxSize& upright)
+{
+    if (!tvStartVips() || !tvVipsReadsType(type))
+        return false;
+    SourcePtr source = OpenSource(path);
+    const ImagePtr header = source ? Load(source.get(), type) : ImagePtr();
+    if (!header)
+        return false;
+    const wxSize stored = StoredSize(header.get());
+    if (!tvFitsPixelLimit(stored.x, stored.y, maxPixels))
+        return false;
+    const wxSize full = tvUprightSize(stored, Orientation(header.get(), type));
+    const wxSize target = tvFitInBox(full, box);
+
+    wxImage decoded;
+    if (vips_image_guess_interpretation(header.get()) == VIPS_INTERPRETATION_CMYK &&
+        !vips_image_get_typeof(header.get(), VIPS_META_ICC_NAME))
+    {
+        // Thumbnails would read these colours through a press profile; the
+        // whole picture reads them as the conversion does, and is shrunk
+        // afterwards. Such files are rare.
+        if (!tvVipsDecode(path, type, maxPixels, decoded))
+            return false;
+        decoded = decoded.Scale(target.x, target.y, wxIMAGE_QUALITY_BOX_AVERAGE);
+    }
+    else
+    {
+        // Thumbnails shrink while decoding where the format allows, turn
+        // the picture upright and convert its colours to sRGB.
+        source = OpenSource(path);
+        VipsImage* thumbnail = nullptr;
+        if (!source || vips_thumbnail_source(source.get(), &thumbnail, target.x, "height", target.y, "size",
+                                             VIPS_SIZE_FORCE, nullptr))
+            return Failed();
+        ImagePtr reduced(thumbnail);
+        if (StoredSize(reduced.get()) != target || !ToEightBitSrgb(reduced, true) ||
+            !CopyInto(reduced.get(), decoded))
+            return false;
+    }
+    image = decoded;
+    upright = full;
+    return true;
+}

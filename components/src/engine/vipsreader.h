@@ -1,0 +1,44 @@
+#ifndef TAVOLUX_ENGINE_VIPSREADER_H
+#define TAVOLUX_ENGINE_VIPSREADER_H
+
+#include <cstdint>
+
+#include <wx/gdicmn.h>
+#include <wx/image.h>
+#include <wx/string.h>
+
+// libvips as the reader of JPEG, PNG, GIF, TIFF, WebP and HEIF (HEIC and
+// AVIF) files and, in the decoding helper only, of SVG and JPEG XL. Every
+// picture comes out upright (EXIF, XMP and HEIF orientation applied), in
+// sRGB (embedded ICC profiles and CMYK converted), 8 bits a channel (deeper
+// samples scaled), with an alpha channel when it has one; of a multi-page
+// or animated file, the first page.
+
+// Starts libvips for this process, once; false when it cannot. Only the
+// loaders of the formats above may run (libvips finds none other, not even
+// by content), never one that libvips itself does not trust, unless
+// allowUntrusted: the decoding helper, which runs them in a process of its
+// own under limits, may use SVG and JPEG XL too. libvips' warnings are not
+// printed, and nothing is cached between calls, so a changed file is read
+// anew.
+bool tvStartVips(bool allowUntrusted = false);
+
+// Whether libvips reads files of this type (for this process).
+bool tvVipsReadsType(int type);
+
+// The picture's upright size, from its header alone. False when the file
+// is no regular file, cannot be read as type, or declares more than
+// maxPixels.
+bool tvVipsReadSize(const wxString& path, int type, std::uint64_t maxPixels, wxSize& upright);
+
+// The whole picture. False, with image untouched, as above or when the
+// pixels cannot be decoded.
+bool tvVipsDecode(const wxString& path, int type, std::uint64_t maxPixels, wxImage& image);
+
+// The picture reduced to exactly tvFitInBox(upright size, box), decoded at
+// a reduced scale where the format allows (JPEG, WebP, HEIF, SVG) and
+// shrunk with a proper filter. upright receives the full size.
+bool tvVipsDecodeReduced(const wxString& path, int type, std::uint64_t maxPixels, const wxSize& box,
+                         wxImage& image, wxSize& upright);
+
+#endif
