@@ -28,6 +28,7 @@
 #include "imageconvert.h"
 #include "safefile.h"
 #include "texteditor.h"
+#include "xpmtext.h"
 
 #include "bitmaps/folder1.xpm"
 #include "bitmaps/info.xpm"
@@ -636,8 +637,16 @@ void tvImageWindow::SetStatusText(const wxString& text, int field)
 
 void tvImageWindow::StartEditingXPM(const wxString& path)
 {
+    // A FIFO would hang the program, a binary file saved from the editor
+    // would be lost: whatever is not XPM text leaves the editor idle.
+    wxString text;
+    if (!tvReadXPMText(path, text))
+    {
+        FinishEditingXPM();
+        return;
+    }
     m_xpmFilename = path;
-    m_textEditor->LoadFile(path);
+    m_textEditor->ChangeValue(text);
     m_textEditor->Enable(true);
     m_imageModified = false;
 }

@@ -92,6 +92,8 @@ public:
     // Shows text in a field of the enclosing frame's status bar.
     void SetStatusText(const wxString& text, int field = 0);
 
+    // Loads the file into the editor when it is XPM text; anything else
+    // leaves the editor empty and disabled.
     void StartEditingXPM(const wxString& path);
     void FinishEditingXPM();
     // Writes the editor's text back to the XPM file.
