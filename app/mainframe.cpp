@@ -178,10 +178,10 @@ void apMainFrame::OnCloseWindow(wxCloseEvent&)
     }
 
     tvSettings& settings = wxGetApp().GetSettings();
-    // The folder of the selected file; nothing while a folder is selected.
-    settings.m_documentDir = m_imageWindow->GetBrowserWindow()->GetSelection();
-    if (!settings.m_documentDir.empty() && wxFileExists(settings.m_documentDir))
-        settings.m_documentDir = wxPathOnly(settings.m_documentDir);
+    // The selected folder, or the folder of the selected file.
+    const wxFileBrowserWindow* browser = m_imageWindow->GetBrowserWindow();
+    const wxString file = browser->GetSelection();
+    settings.m_documentDir = file.empty() ? browser->GetDirSelection() : wxPathOnly(file);
 
     if (IsMaximized())
         settings.m_frameStatus = tvFRAME_MAXIMIZED;

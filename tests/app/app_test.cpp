@@ -9,6 +9,7 @@
 #include <wx/utils.h>
 
 #include "browser.h"
+#include "browserfactory.h"
 #include "dialogs.h"
 #include "imagewindow.h"
 #include "mainframe.h"
@@ -159,9 +160,11 @@ TEST_F(AppStartup, RememberedFolderIsSelectedAtStart)
     ASSERT_TRUE(WriteTextFile(ConfigFilePath(), "[Files]\nDocumentDir=" + deep.utf8_string() + "\n"));
     ASSERT_TRUE(wxGetApp().OnInit());
 
+    // The folder itself, opened, not the first file in it.
     wxFileBrowserWindow* browser = MainFrame()->GetImageBrowserWindow()->GetBrowserWindow();
-    // The tree picks the folder's first file.
-    EXPECT_EQ(browser->GetSelection(), deep + wxS("/picture.png"));
+    EXPECT_EQ(browser->GetDirSelection(), deep);
+    wxTreeCtrl* tree = browser->GetDirCtrl()->GetTreeCtrl();
+    EXPECT_TRUE(tree->IsExpanded(tree->GetSelection()));
 }
 
 struct FrameStateCase

@@ -19,6 +19,7 @@
 #include <wx/toolbar.h>
 
 #include "appconfig.h"
+#include "browserfactory.h"
 #include "dialogs.h"
 #include "texteditor.h"
 #include "workspacetesting.h"
@@ -99,14 +100,19 @@ TEST_F(Workspace, SelectingAnImageShowsItsSizeAndFolder)
     EXPECT_EQ(Control<wxComboBox>(ID_FOLDER_HISTORY)->GetStringSelection(), folder);
 
     // A non-image file or a folder clears it all again.
-    for (const wxString& other : {folder + wxS("/notes.txt"), MakeTestDir(wxS("empty"))})
+    const std::pair<const char*, std::function<void()>> others[] = {
+        {"text file", [&] { browser->SetSelection(folder + wxS("/notes.txt")); }},
+        {"folder", [&] { SelectFolder(); }},
+    };
+    for (const auto& other : others)
     {
+        SCOPED_TRACE(other.first);
         browser->SetSelection(png);
-        browser->SetSelection(other);
-        EXPECT_FALSE(workspace->CanConvertSelection()) << other;
-        EXPECT_EQ(Text(ID_ORIGINAL_WIDTH), wxS("0")) << other;
-        EXPECT_EQ(Text(ID_NEW_WIDTH), wxS("0")) << other;
-        EXPECT_EQ(Text(ID_DESTINATION_FOLDER), wxString()) << other;
+        other.second();
+        EXPECT_FALSE(workspace->CanConvertSelection());
+        EXPECT_EQ(Text(ID_ORIGINAL_WIDTH), wxS("0"));
+        EXPECT_EQ(Text(ID_NEW_WIDTH), wxS("0"));
+        EXPECT_EQ(Text(ID_DESTINATION_FOLDER), wxString());
     }
 }
 
@@ -135,7 +141,7 @@ TEST_F(Workspace, CustomSizeSurvivesSelectionsUntilOriginalSizeIsTicked)
 
     // Without a known original size the new size cannot be typed.
     Click(ID_USE_ORIGINAL_SIZE, false);
-    SelectEmptyFolder();
+    SelectFolder();
     EXPECT_FALSE(Enabled(ID_NEW_WIDTH));
     EXPECT_FALSE(Enabled(ID_NEW_HEIGHT));
 }
@@ -163,7 +169,7 @@ TEST_F(Workspace, SourceFolderOptionFollowsTheSelection)
     Click(ID_USE_SOURCE_FOLDER, true);
     EXPECT_EQ(Text(ID_DESTINATION_FOLDER), folder);
     Click(ID_USE_SOURCE_FOLDER, false);
-    SelectEmptyFolder();
+    SelectFolder();
     EXPECT_FALSE(Enabled(ID_BROWSE_DESTINATION));
     Click(ID_USE_SOURCE_FOLDER, true);
     EXPECT_EQ(Text(ID_DESTINATION_FOLDER), wxString());
@@ -216,14 +222,20 @@ TEST_F(Workspace, FolderHistoryKeepsFirstVisitsInFront)
         EXPECT_EQ(combo->GetString(i), workspace->GetFolderHistory()[i]);
 }
 
-TEST_F(Workspace, ChoosingAHistoryEntryMovesTheTree)
+TEST_F(Workspace, ChoosingAHistoryEntryOpensThatFolder)
 {
     const wxString a = MakeTestDir(wxS("a"));
+    MakeImage(wxS("inside.png"), 5, 5, a);
     workspace->AddFolderToHistory(a, true);
     wxCommandEvent choose(wxEVT_COMBOBOX, ID_FOLDER_HISTORY);
     choose.SetString(a);
     workspace->GetEventHandler()->ProcessEvent(choose);
+
+    // The folder itself, opened, not the first file in it.
     EXPECT_EQ(browser->GetDirSelection(), a);
+    EXPECT_EQ(browser->GetSelection(), wxString());
+    wxTreeCtrl* tree = browser->GetDirCtrl()->GetTreeCtrl();
+    EXPECT_TRUE(tree->IsExpanded(tree->GetSelection()));
 }
 
 TEST_F(Workspace, OptionsRoundTripThroughTheConfiguration)
@@ -355,7 +367,7 @@ TEST_F(XpmEditing, OtherSelectionsDiscardUnsavedEdits)
     browser->SetSelection(xpm);
     EXPECT_EQ(Editor()->GetValue().utf8_string(), original);
     // With nothing selected for editing, saving does nothing.
-    SelectEmptyFolder();
+    SelectFolder();
     EXPECT_FALSE(workspace->SaveXPM());
     EXPECT_EQ(ReadTextFile(xpm), original);
 }
@@ -554,22 +566,28 @@ INSTANTIATE_TEST_SUITE_P(
         return name;
     });
 
-TEST_F(Workspace, ClosingRemembersTheSelectedFilesFolder)
+TEST_F(Workspace, ClosingRemembersTheSelectedFolder)
 {
+    const wxString other = MakeTestDir(wxS("other"));
+    MakeImage(wxS("b.png"), 10, 10, other);
     const wxString png = MakeImage(wxS("a.png"), 10, 10);
-    browser->SetSelection(png);
-    frame->Close(true);
-    EXPECT_EQ(wxGetApp().GetSettings().m_documentDir, folder);
-    frame = new apMainFrame(nullptr, wxID_ANY, wxS("Tavolux"), wxDefaultPosition, wxSize(800, 700),
-                            wxDEFAULT_FRAME_STYLE);
-    // The next start goes back there; the tree then picks the folder's first file.
-    EXPECT_EQ(wxPathOnly(frame->GetImageBrowserWindow()->GetBrowserWindow()->GetDirSelection()), folder);
 
-    frame->GetImageBrowserWindow()->GetBrowserWindow()->SetSelection(MakeTestDir(wxS("empty")));
-    frame->Close(true);
-    EXPECT_EQ(wxGetApp().GetSettings().m_documentDir, wxString());
-    frame = new apMainFrame(nullptr, wxID_ANY, wxS("Tavolux"), wxDefaultPosition, wxSize(800, 700),
-                            wxDEFAULT_FRAME_STYLE);
+    // A file stands for its folder; a folder, even one holding files, for itself.
+    const std::pair<std::function<void(wxFileBrowserWindow*)>, wxString> cases[] = {
+        {[&](wxFileBrowserWindow* b) { b->SetSelection(png); }, folder},
+        {[&](wxFileBrowserWindow* b) { b->SetDirSelection(other); }, other},
+    };
+    for (const auto& c : cases)
+    {
+        c.first(frame->GetImageBrowserWindow()->GetBrowserWindow());
+        frame->Close(true);
+        EXPECT_EQ(wxGetApp().GetSettings().m_documentDir, c.second);
+
+        // The next start opens that folder itself.
+        frame = new apMainFrame(nullptr, wxID_ANY, wxS("Tavolux"), wxDefaultPosition, wxSize(800, 700),
+                                wxDEFAULT_FRAME_STYLE);
+        EXPECT_EQ(frame->GetImageBrowserWindow()->GetBrowserWindow()->GetDirSelection(), c.second);
+    }
 }
 
 } // namespace

@@ -72,9 +72,8 @@ protected:
         frame->ProcessWindowEvent(event);
     }
 
-    // Selects a folder in the tree. The tree selects a folder's first file
-    // when it has one, so this makes a new empty folder to select.
-    void SelectEmptyFolder() { browser->SetSelection(MakeTestDir(wxS("empty"))); }
+    // Selects the test's folder itself, not a file in it.
+    void SelectFolder() { browser->SetDirSelection(folder); }
 
     // Whether the control is enabled after update-UI events ran.
     bool Enabled(int id)
