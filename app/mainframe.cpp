@@ -13,6 +13,7 @@
 
 #include "appconfig.h"
 #include "aputils.h"
+#include "firstshow.h"
 #include "browser.h"
 #include "imagewindow.h"
 #include "tavolux.h"
@@ -85,6 +86,13 @@ apMainFrame::~apMainFrame()
     // The history outlives the frame; it must not keep a deleted menu.
     if (m_fileMenu)
         wxGetApp().GetFileHistory()->RemoveMenu(m_fileMenu);
+}
+
+bool apMainFrame::Show(bool show)
+{
+    if (show && !IsShown())
+        apPrepareFirstShow(this);
+    return wxFrame::Show(show);
 }
 
 wxMenuBar* apMainFrame::CreateMenuBar()

@@ -25,6 +25,8 @@ public:
                 const wxSize& size, long style);
     ~apMainFrame() override;
 
+    bool Show(bool show = true) override;
+
     wxMenuBar* CreateMenuBar();
     void InitToolBar(wxToolBar* toolBar);
     // Creates the workspace and moves its browser to the remembered folder.

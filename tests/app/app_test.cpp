@@ -1,6 +1,8 @@
 // The application object: start-up, shut-down and the application folder.
+#include <string>
 #include <vector>
 
+#include <glib.h>
 #include <gtest/gtest.h>
 
 #include <wx/fileconf.h>
@@ -166,6 +168,79 @@ TEST_F(AppStartup, RememberedFolderIsSelectedAtStart)
     wxTreeCtrl* tree = browser->GetDirCtrl()->GetTreeCtrl();
     EXPECT_TRUE(tree->IsExpanded(tree->GetSelection()));
 }
+
+// Fails the running test on every warning or critical that GLib, GDK or GTK
+// log from now on. GLib takes one log writer per process, set once.
+void FailOnToolkitWarnings()
+{
+    static const bool installed = [] {
+        g_log_set_writer_func(
+            [](GLogLevelFlags level, const GLogField* fields, gsize count, gpointer) {
+                if (level & (G_LOG_LEVEL_ERROR | G_LOG_LEVEL_CRITICAL | G_LOG_LEVEL_WARNING))
+                {
+                    std::string domain, message;
+                    for (gsize i = 0; i < count; ++i)
+                    {
+                        const std::string key = fields[i].key;
+                        const char* value = static_cast<const char*>(fields[i].value);
+                        if (key == "GLIB_DOMAIN")
+                            domain = value;
+                        else if (key == "MESSAGE")
+                            message = fields[i].length < 0 ? std::string(value) : std::string(value, fields[i].length);
+                    }
+                    ADD_FAILURE() << domain << ": " << message;
+                }
+                return g_log_writer_default(level, fields, count, nullptr);
+            },
+            nullptr, nullptr);
+        return true;
+    }();
+    (void)installed;
+}
+
+struct StartCase
+{
+    const char* name;
+    std::string config;
+};
+
+std::ostream& operator<<(std::ostream& out, const StartCase& c)
+{
+    return out << c.name;
+}
+
+class AppStartupShowing : public AppStartup, public ::testing::WithParamInterface<StartCase>
+{
+};
+
+TEST_P(AppStartupShowing, ShowsTheFrameWithoutToolkitWarnings)
+{
+    FailOnToolkitWarnings();
+    if (!GetParam().config.empty())
+    {
+        ASSERT_TRUE(WriteTextFile(ConfigFilePath(), GetParam().config));
+    }
+    ASSERT_TRUE(wxGetApp().OnInit());
+
+    apMainFrame* frame = MainFrame();
+    ASSERT_TRUE(WaitFor([frame] { return frame->IsActive() || frame->IsIconized(); }));
+    // Laid out and painted at its final size.
+    EXPECT_TRUE(WaitUntilPlaced(frame, frame->GetImageBrowserWindow()->GetBrowserWindow()));
+    RunUntilClosed([frame] { frame->Close(); });
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    AppStartup, AppStartupShowing,
+    ::testing::Values(StartCase{"first run", ""},
+                      StartCase{"saved window", "[Windows]\nWindowX=40\nWindowY=50\nWindowWidth=700\nWindowHeight=650\n"},
+                      StartCase{"maximized", "[Misc]\nFrameStatus=3\n"}),
+    [](const ::testing::TestParamInfo<StartCase>& info) {
+        std::string name;
+        for (const char* p = info.param.name; *p; ++p)
+            if (*p != ' ')
+                name += *p;
+        return name;
+    });
 
 struct FrameStateCase
 {
