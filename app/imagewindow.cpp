@@ -12,7 +12,6 @@
 #include <wx/html/htmlwin.h>
 #include <wx/intl.h>
 #include <wx/log.h>
-#include <wx/msgdlg.h>
 #include <wx/notebook.h>
 #include <wx/sizer.h>
 #include <wx/statbox.h>
@@ -26,6 +25,7 @@
 #include "browserfactory.h"
 #include "browseimage.h"
 #include "imageconvert.h"
+#include "messagebox.h"
 #include "safefile.h"
 #include "texteditor.h"
 #include "xpmtext.h"
@@ -68,11 +68,6 @@ tvFolderPrompt& FolderPrompt()
 {
     static tvFolderPrompt prompt = AskForFolder;
     return prompt;
-}
-
-void ShowMessage(const wxString& text)
-{
-    wxMessageBox(text, wxS("Message"), wxOK | wxCENTRE);
 }
 
 // Replaces the file's text through a temporary file beside it, so a failed
@@ -504,7 +499,7 @@ bool tvImageWindow::CheckSize(const wxSize& size)
 {
     if (size.x >= 1 && size.y >= 1)
         return true;
-    ShowMessage(_("Please enter a new width and height of at least one pixel."));
+    apShowMessage(_("Please enter a new width and height of at least one pixel."), nullptr);
     return false;
 }
 
@@ -518,12 +513,12 @@ void tvImageWindow::OnConvert(wxCommandEvent&)
     const wxString source = GetImageSelection();
     if (source.empty())
     {
-        ShowMessage(_("Sorry, the selected image no longer exists."));
+        apShowMessage(_("Sorry, the selected image no longer exists."), this);
         return;
     }
     if (m_destinationFolder.empty())
     {
-        ShowMessage(_("Please choose a destination folder."));
+        apShowMessage(_("Please choose a destination folder."), this);
         return;
     }
 
@@ -533,7 +528,7 @@ void tvImageWindow::OnConvert(wxCommandEvent&)
     {
         ok = tvExportCData(source, destination);
         if (!ok)
-            ShowMessage(kCouldNotSave);
+            apShowMessage(kCouldNotSave, this);
     }
     else
     {
@@ -575,16 +570,16 @@ bool tvImageWindow::Convert(const wxString& source, const wxString& destination,
         SetStatusText(wxString::Format(_("Successfully converted %s."), destination));
         return true;
     case tvCONVERT_SAME_TYPE:
-        ShowMessage(_("Please select an image type different from the current selection's type."));
+        apShowMessage(_("Please select an image type different from the current selection's type."), this);
         return false;
     case tvCONVERT_BAD_SIZE:
         CheckSize(size);
         return false;
     case tvCONVERT_LOAD_FAILED:
-        ShowMessage(kCouldNotLoad);
+        apShowMessage(kCouldNotLoad, this);
         return false;
     case tvCONVERT_SAVE_FAILED:
-        ShowMessage(kCouldNotSave);
+        apShowMessage(kCouldNotSave, this);
         return false;
     }
     return false;
@@ -596,7 +591,7 @@ bool tvImageWindow::Load(const wxString& path, const wxSize& size, wxImage& imag
         return false;
     if (tvLoadImage(path, size, image))
         return true;
-    ShowMessage(kCouldNotLoad);
+    apShowMessage(kCouldNotLoad, nullptr);
     return false;
 }
 
@@ -604,7 +599,7 @@ bool tvImageWindow::Copy(const wxString& path, const wxSize& size)
 {
     if (path.empty())
     {
-        ShowMessage(_("Sorry, the selected image no longer exists."));
+        apShowMessage(_("Sorry, the selected image no longer exists."), this);
         return false;
     }
     wxImage image;
@@ -668,7 +663,7 @@ bool tvImageWindow::SaveXPM()
     if (!SaveTextSafely(m_textEditor->GetValue(), m_xpmFilename))
     {
         // The edits stay marked as unsaved, so the user can try again.
-        ShowMessage(kCouldNotSave);
+        apShowMessage(kCouldNotSave, this);
         return false;
     }
     m_imageModified = false;
