@@ -129,7 +129,8 @@ tvImageWindow::tvImageWindow(wxWindow* parent, wxWindowID id, const wxPoint& pos
       m_selectionIsImage(false),
       m_imageModified(false),
       m_busy(false),
-      m_sashPosition(200)
+      m_sashPosition(200),
+      m_followTreeSelection(true)
 {
     CreateWindows();
 }
@@ -161,6 +162,7 @@ bool tvImageWindow::CreateWindows()
     m_busy = false;
     m_browserWindow->SetSashPosition(m_sashPosition, true);
     m_browserWindow->AddBrowserPlugin(new wxFileBrowserPluginImage);
+    FollowSelectionInTree();
 
     CreateConversionOptionsPanel(browserPage);
 
@@ -545,6 +547,32 @@ void tvImageWindow::ShowSelectionInTree()
     const wxTreeItemId selected = tree->GetSelection();
     if (selected.IsOk())
         tree->EnsureVisible(selected);
+}
+
+void tvImageWindow::FollowSelectionInTree()
+{
+    wxTreeCtrl* tree = m_browserWindow->GetDirCtrl()->GetTreeCtrl();
+    tree->Bind(wxEVT_SIZE, &tvImageWindow::OnTreeSize, this);
+    // Scroll events come from the toolkit's own adjustments too; only the
+    // release of a dragged thumb is surely the user's.
+    const wxEventType inputs[] = {wxEVT_LEFT_DOWN, wxEVT_RIGHT_DOWN, wxEVT_MIDDLE_DOWN,
+                                  wxEVT_MOUSEWHEEL, wxEVT_KEY_DOWN,  wxEVT_SCROLLWIN_THUMBRELEASE};
+    for (const wxEventType type : inputs)
+        tree->Bind(type, &tvImageWindow::OnTreeInput, this);
+}
+
+void tvImageWindow::OnTreeSize(wxSizeEvent& event)
+{
+    event.Skip();
+    // After the tree has taken its new size and adjusted its scrollbars.
+    if (m_followTreeSelection)
+        CallAfter(&tvImageWindow::ShowSelectionInTree);
+}
+
+void tvImageWindow::OnTreeInput(wxEvent& event)
+{
+    event.Skip();
+    m_followTreeSelection = false;
 }
 
 void tvImageWindow::ShowConvertedFile(const wxString& destination)

@@ -68,9 +68,6 @@ public:
     wxString GetDestinationFolder() const { return m_destinationFolder; }
     wxString GetXPMFilename() const { return m_xpmFilename; }
 
-    // Scrolls the browser's tree so its selected item is in view.
-    void ShowSelectionInTree();
-
     // Folder and file options, read from and written to the configuration.
     bool LoadConfig(wxFileConfig& config);
     bool SaveConfig(wxFileConfig& config);
@@ -115,6 +112,15 @@ public:
     void OnUpdateOldSize(wxUpdateUIEvent& event);
 
 private:
+    // Until the user works in the tree, its selection is brought back into
+    // view whenever the tree changes size: the window manager has the last
+    // word on the frame's size only after the frame is shown.
+    void FollowSelectionInTree();
+    void OnTreeSize(wxSizeEvent& event);
+    void OnTreeInput(wxEvent& event);
+    // Scrolls the browser's tree so its selected item is in view.
+    void ShowSelectionInTree();
+
     // Refills the folder-history combo box from the history.
     void ShowFolderHistory();
     // Shows the new file in the tree after a conversion into the source
@@ -143,6 +149,7 @@ private:
     wxArrayString m_folderHistory;
     bool m_busy;
     int m_sashPosition;
+    bool m_followTreeSelection;
 
     wxDECLARE_CLASS(tvImageWindow);
     wxDECLARE_EVENT_TABLE();

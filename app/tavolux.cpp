@@ -92,9 +92,6 @@ bool tvApp::OnInit()
     LoadFileHistory();
 
     GetTopWindow()->Show(true);
-    // The tree scrolled to the remembered folder while the frame was still
-    // hidden and sizeless; bring the selection into view now it is shown.
-    CallAfter([frame] { frame->GetImageBrowserWindow()->ShowSelectionInTree(); });
     return true;
 }
 

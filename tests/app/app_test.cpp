@@ -155,18 +155,40 @@ TEST_F(AppStartup, RestoredSashPositionSurvivesShowingTheFrame)
     EXPECT_EQ(browser->GetSashPosition(), 230);
 }
 
-TEST_F(AppStartup, RememberedFolderIsSelectedAtStart)
+// Whether the tree's selected item lies within the tree's height.
+bool SelectionInView(wxTreeCtrl* tree)
+{
+    wxRect item;
+    return tree->GetSelection().IsOk() && tree->GetBoundingRect(tree->GetSelection(), item) && item.y >= 0 &&
+           item.GetBottom() < tree->GetClientSize().y;
+}
+
+TEST_F(AppStartup, RememberedFolderIsSelectedOpenedAndInView)
 {
     const wxString deep = MakeTestDir(wxS("a")) + wxS("/b/c/d/e/f/g");
     ASSERT_TRUE(WriteTextFile(deep + wxS("/picture.png"), "not really"));
     ASSERT_TRUE(WriteTextFile(ConfigFilePath(), "[Files]\nDocumentDir=" + deep.utf8_string() + "\n"));
     ASSERT_TRUE(wxGetApp().OnInit());
+    apMainFrame* frame = MainFrame();
+    ASSERT_TRUE(WaitFor([frame] { return frame->IsActive(); }));
 
     // The folder itself, opened, not the first file in it.
-    wxFileBrowserWindow* browser = MainFrame()->GetImageBrowserWindow()->GetBrowserWindow();
+    wxFileBrowserWindow* browser = frame->GetImageBrowserWindow()->GetBrowserWindow();
     EXPECT_EQ(browser->GetDirSelection(), deep);
     wxTreeCtrl* tree = browser->GetDirCtrl()->GetTreeCtrl();
     EXPECT_TRUE(tree->IsExpanded(tree->GetSelection()));
+    EXPECT_TRUE(WaitFor([tree] { return SelectionInView(tree); }));
+
+    // The window manager may size the frame again after the tree has
+    // scrolled: here the tree scrolled while tall, then shrinks.
+    frame->SetSize(wxSize(640, 900));
+    ASSERT_TRUE(WaitFor([tree] { return tree->GetClientSize().y > 400; }));
+    tree->Scroll(0, 0);
+    tree->EnsureVisible(tree->GetSelection());
+    ASSERT_TRUE(SelectionInView(tree));
+    frame->SetSize(wxSize(640, 420));
+    ASSERT_TRUE(WaitFor([tree] { return tree->GetClientSize().y < 300; }));
+    EXPECT_TRUE(WaitFor([tree] { return SelectionInView(tree); }));
 }
 
 // Fails the running test on every warning or critical that GLib, GDK or GTK

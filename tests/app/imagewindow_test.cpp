@@ -317,6 +317,43 @@ TEST_F(Workspace, FrameCommandsFollowTheSelection)
     EXPECT_FALSE(tools->GetToolEnabled(wxID_SAVE));
 }
 
+TEST_F(Workspace, TreeLeavesItsViewAloneOnceTheUserScrolls)
+{
+    ASSERT_TRUE(WaitFor([&] { return frame->IsActive(); }));
+    wxTreeCtrl* tree = browser->GetDirCtrl()->GetTreeCtrl();
+    auto selectionInView = [tree] {
+        wxRect item;
+        return tree->GetBoundingRect(tree->GetSelection(), item) && item.y >= 0 &&
+               item.GetBottom() < tree->GetClientSize().y;
+    };
+    auto resize = [&](int height) {
+        const wxSize before = tree->GetSize();
+        frame->SetSize(wxSize(800, height));
+        ASSERT_TRUE(WaitFor([&] { return tree->GetSize() != before; }));
+        for (int i = 0; i < 5; ++i)
+            wxYield();
+    };
+    // The last of many folders, far down the tree.
+    const wxString crowd = MakeTestDir(wxS("crowd"));
+    for (int i = 0; i < 60; ++i)
+        ASSERT_TRUE(wxMkdir(wxString::Format(wxS("%s/f%02d"), crowd, i)));
+    browser->SetDirSelection(crowd + wxS("/f59"));
+    resize(620);
+    ASSERT_TRUE(selectionInView());
+
+    // The user turns the wheel, then the frame changes size.
+    wxMouseEvent wheel(wxEVT_MOUSEWHEEL);
+    wheel.m_wheelRotation = 120;
+    wheel.m_wheelDelta = 120;
+    wheel.m_linesPerAction = 3;
+    tree->GetEventHandler()->ProcessEvent(wheel);
+    tree->Scroll(0, 0);
+    ASSERT_FALSE(selectionInView());
+    resize(580);
+    EXPECT_EQ(tree->GetViewStart().y, 0);
+    EXPECT_FALSE(selectionInView());
+}
+
 // The titles of the windows the window manager has, as wmctrl lists them.
 std::vector<std::string> WindowManagerTitles()
 {
