@@ -22,3 +22,9 @@ void apPrepareFirstShow(wxTopLevelWindow* window)
     allocation = {0, 0, width, height};
     gtk_widget_set_allocation(widget, &allocation);
 }
+
+void apRealize(wxTopLevelWindow* window)
+{
+    if (GtkWidget* widget = window->GetHandle())
+        gtk_widget_realize(widget);
+}

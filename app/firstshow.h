@@ -13,4 +13,9 @@ class WXDLLIMPEXP_FWD_CORE wxTopLevelWindow;
 // the window is realized at that size instead.
 void apPrepareFirstShow(wxTopLevelWindow* window);
 
+// Realizes a window that is not shown yet: GTK's controls give their full
+// best sizes only once realized. The window is then shown without waiting
+// for the frame extents, so its size is best set as a client size.
+void apRealize(wxTopLevelWindow* window);
+
 #endif

@@ -26,6 +26,7 @@
 #include "browseimage.h"
 #include "imageconvert.h"
 #include "messagebox.h"
+#include "previewwindow.h"
 #include "safefile.h"
 #include "texteditor.h"
 #include "xpmtext.h"
@@ -308,6 +309,23 @@ void tvImageWindow::InitPanel()
 {
     m_controlPanel->TransferDataToWindow();
     m_browserWindow->SetSashPosition(m_sashPosition, true);
+}
+
+wxSize tvImageWindow::GetFullViewSize()
+{
+    wxRect preview, name, total;
+    m_browserWindow->GetFileBrowserPreviewWindow()->DetermineRegions(preview, name, total);
+    const int border = 2 * m_browserWindow->GetBorderSize();
+    const wxSize browser(m_browserWindow->GetSashPosition() + m_browserWindow->GetSashSize() + total.width + border,
+                         total.height + border);
+    // Sizes the controls gave before they were realized may be too small.
+    for (wxWindow* control : m_controlPanel->GetChildren())
+        control->InvalidateBestSize();
+    m_controlPanel->InvalidateBestSize();
+    const wxSize panel = m_controlPanel->GetBestSize();
+    const wxSize page(std::max(browser.x, panel.x), browser.y + panel.y);
+    // The notebook fills the workspace.
+    return m_notebook->CalcSizeFromPage(page);
 }
 
 void tvImageWindow::SetContextHelp(int id, const wxString& text, wxWindow* window)

@@ -67,6 +67,10 @@ public:
     const wxArrayString& GetFolderHistory() const { return m_folderHistory; }
     wxString GetDestinationFolder() const { return m_destinationFolder; }
     wxString GetXPMFilename() const { return m_xpmFilename; }
+    // The size at which the workspace shows the tree at its sash width
+    // beside the whole preview with its name, and the whole options panel;
+    // right once the controls are realized.
+    wxSize GetFullViewSize();
 
     // Folder and file options, read from and written to the configuration.
     bool LoadConfig(wxFileConfig& config);

@@ -1,6 +1,7 @@
 #include "mainframe.h"
 
 #include <wx/cshelp.h>
+#include <wx/display.h>
 #include <wx/filefn.h>
 #include <wx/html/helpctrl.h>
 #include <wx/html/htmlwin.h>
@@ -73,6 +74,8 @@ apMainFrame::apMainFrame(wxFrame* parent, wxWindowID id, const wxString& title, 
     }
 
     CreateWindows(this);
+    if (!size.IsFullySpecified())
+        FitFirstView();
     // Too small a frame has no room for tree and preview. A floor also keeps
     // a window manager's brief tiny size at mapping from squashing the
     // browser's restored sash position.
@@ -138,10 +141,28 @@ bool apMainFrame::CreateWindows(wxWindow* parent)
 {
     m_imageWindow = new tvImageWindow(parent, wxID_ANY, wxDefaultPosition, wxSize(500, 400), 0);
 
+    // A first run, or a remembered folder that is gone, starts in the
+    // user's pictures.
     const wxString& documentDir = wxGetApp().GetSettings().m_documentDir;
-    if (!documentDir.empty() && wxDirExists(documentDir))
-        m_imageWindow->GetBrowserWindow()->SetDirSelection(documentDir);
+    m_imageWindow->GetBrowserWindow()->SetDirSelection(
+        !documentDir.empty() && wxDirExists(documentDir) ? documentDir : apPicturesFolder());
     return true;
+}
+
+void apMainFrame::FitFirstView()
+{
+    // The workspace fills the client area; a small display gets what it has.
+    auto fit = [this] {
+        const wxSize full = m_imageWindow->GetFullViewSize();
+        const wxRect area = wxDisplay(this).GetClientArea();
+        SetClientSize(wxSize(std::min(full.x, area.width), std::min(full.y, area.height)));
+    };
+    // Controls measure themselves in full only once realized, and realizing
+    // lays out the window at the size it has then: so first a size from
+    // the measures before, then from those after.
+    fit();
+    apRealize(this);
+    fit();
 }
 
 void apMainFrame::LoadSplashHtml()

@@ -15,6 +15,7 @@
 #include "dialogs.h"
 #include "imagewindow.h"
 #include "mainframe.h"
+#include "previewwindow.h"
 #include "tavolux.h"
 #include "testenv.h"
 
@@ -131,17 +132,102 @@ TEST_F(AppStartup, ExitStoresFrameAndSettingsAndDropsTheHelpController)
     EXPECT_EQ(ReadConfigValue(wxS("Windows/WindowHeight")), wxString::Format(wxS("%d"), atClose.height));
 }
 
+// Whether child lies wholly inside its parent's client area.
+bool InsideParent(wxWindow* child)
+{
+    return wxRect(child->GetParent()->GetClientSize()).Contains(child->GetRect());
+}
+
+// Once the shown frame has settled: whether the browser page shows the
+// whole preview pane, large enough for the whole preview and its name, and
+// the whole options panel.
+void ExpectWholePreviewAndPanel(apMainFrame* frame)
+{
+    tvImageWindow* workspace = frame->GetImageBrowserWindow();
+    wxFileBrowserWindow* browser = workspace->GetBrowserWindow();
+    wxFileBrowserPreviewWindow* preview = browser->GetFileBrowserPreviewWindow();
+    ASSERT_TRUE(WaitFor([frame] { return frame->IsActive(); }));
+    ASSERT_TRUE(WaitUntilPlaced(frame, preview));
+
+    // Frame, workspace, notebook, page: each inside the one before.
+    for (wxWindow* window = browser->GetParent(); window != frame; window = window->GetParent())
+        EXPECT_TRUE(InsideParent(window)) << window->GetClassInfo()->GetClassName();
+    EXPECT_TRUE(InsideParent(browser));
+    EXPECT_TRUE(InsideParent(preview));
+    wxRect picture, name, total;
+    preview->DetermineRegions(picture, name, total);
+    EXPECT_GE(preview->GetClientSize().x, total.width);
+    EXPECT_GE(preview->GetClientSize().y, total.height);
+
+    wxWindow* panel = workspace->GetControlPanel();
+    EXPECT_TRUE(InsideParent(panel));
+    EXPECT_GE(panel->GetSize().y, panel->GetBestSize().y);
+}
+
+struct PicturesCase
+{
+    const char* name;
+    // How the desktop names the pictures folder: in the user-dirs file, in
+    // the environment, or not at all.
+    bool userDirsFile;
+    bool environment;
+};
+
+std::ostream& operator<<(std::ostream& out, const PicturesCase& c)
+{
+    return out << c.name;
+}
+
+class AppFirstRun : public AppStartup, public ::testing::WithParamInterface<PicturesCase>
+{
+};
+
+TEST_P(AppFirstRun, ShowsTheWholePreviewAndOpensThePicturesFolder)
+{
+    const PicturesCase& c = GetParam();
+    // Named as a German desktop names them.
+    const wxString pictures = TestHome() + wxS("/Bilder");
+    ASSERT_TRUE(wxMkdir(pictures));
+    if (c.userDirsFile)
+    {
+        wxString configHome;
+        ASSERT_TRUE(wxGetEnv(wxS("XDG_CONFIG_HOME"), &configHome));
+        ASSERT_TRUE(WriteTextFile(configHome + wxS("/user-dirs.dirs"), "# written by xdg-user-dirs-update\n"
+                                                                        "XDG_DESKTOP_DIR=\"$HOME/Schreibtisch\"\n"
+                                                                        "XDG_PICTURES_DIR=\"$HOME/Bilder\"\n"));
+    }
+    if (c.environment)
+        wxSetEnv(wxS("XDG_PICTURES_DIR"), pictures);
+    ASSERT_FALSE(wxFileExists(ConfigFilePath()));
+    ASSERT_TRUE(wxGetApp().OnInit());
+
+    ExpectWholePreviewAndPanel(MainFrame());
+    wxFileBrowserWindow* browser = MainFrame()->GetImageBrowserWindow()->GetBrowserWindow();
+    EXPECT_EQ(browser->GetDirSelection(), c.userDirsFile || c.environment ? pictures : TestHome());
+}
+
+INSTANTIATE_TEST_SUITE_P(AppStartup, AppFirstRun,
+                         ::testing::Values(PicturesCase{"userdirsfile", true, false},
+                                           PicturesCase{"environment", false, true},
+                                           PicturesCase{"nopicturesfolder", false, false}),
+                         [](const ::testing::TestParamInfo<PicturesCase>& info) { return info.param.name; });
+
 TEST_F(AppStartup, DamagedConfigurationStartsWithDefaultsAndKeepsForeignLines)
 {
     ASSERT_TRUE(WriteTextFile(ConfigFilePath(), "\xff\xfe[[garbage\n=\n[Windows]\nWindowWidth=wide\n"
                                                 "WindowHeight=\n[Other Program]\nsetting=kept\n[Misc\nRa"));
     ASSERT_TRUE(wxGetApp().OnInit());
-    EXPECT_EQ(MainFrame()->GetSize(), wxSize(600, 560));
+    // No size to restore: the frame takes the size of a first run.
+    ExpectWholePreviewAndPanel(MainFrame());
 
-    RunUntilClosed([] { MainFrame()->Close(); });
+    wxRect atClose;
+    RunUntilClosed([&atClose] {
+        atClose = MainFrame()->GetRect();
+        MainFrame()->Close();
+    });
     wxGetApp().OnExit();
     EXPECT_EQ(ReadConfigValue(wxS("Other Program/setting")), wxS("kept"));
-    EXPECT_EQ(ReadConfigValue(wxS("Windows/WindowWidth")), wxS("600"));
+    EXPECT_EQ(ReadConfigValue(wxS("Windows/WindowWidth")), wxString::Format(wxS("%d"), atClose.width));
 }
 
 TEST_F(AppStartup, RestoredSashPositionSurvivesShowingTheFrame)

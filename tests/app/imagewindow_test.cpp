@@ -71,10 +71,14 @@ TEST_F(Workspace, PagesAndOptionsAsBuilt)
     // An unknown id is ignored.
     workspace->SetContextHelp(12345, wxS("nothing"));
 
-    // Until InitPanel, the controls show how they were made.
-    EXPECT_FALSE(Control<wxCheckBox>(ID_USE_ORIGINAL_SIZE)->GetValue());
+    // InitPanel shows the options as loaded.
+    ASSERT_TRUE(WriteTextFile(ConfigFilePath(), "[ImageBrowser]\nUseOriginalSize=0\n"));
+    {
+        std::unique_ptr<wxFileConfig> config = tvOpenConfig();
+        workspace->LoadConfig(*config);
+    }
     workspace->InitPanel();
-    EXPECT_TRUE(Control<wxCheckBox>(ID_USE_ORIGINAL_SIZE)->GetValue());
+    EXPECT_FALSE(Control<wxCheckBox>(ID_USE_ORIGINAL_SIZE)->GetValue());
     EXPECT_TRUE(Control<wxCheckBox>(ID_USE_SOURCE_FOLDER)->GetValue());
 }
 

@@ -24,6 +24,10 @@ protected:
         wxInitAllImageHandlers();
         delete wxHelpProvider::Set(new wxSimpleHelpProvider);
         folder = MakeTestDir(wxS("pictures"));
+        // The tree starts at the root, as when the user last left it there:
+        // the home folder stays unread until a test selects something in it,
+        // so folders a test makes there are listed.
+        wxGetApp().GetSettings().m_documentDir = wxS("/");
         frame = new apMainFrame(nullptr, wxID_ANY, wxS("Tavolux"), wxDefaultPosition, wxSize(800, 700),
                                 wxDEFAULT_FRAME_STYLE);
         frame->Show();
