@@ -35,6 +35,9 @@ tvApp::tvApp()
 
 tvApp::~tvApp()
 {
+    // The frame drops the help controller as it closes; a run that ends
+    // without that close must not leak it.
+    ClearHelpController();
     delete m_fileSystem;
 }
 
