@@ -355,11 +355,13 @@ struct FrameStateCase
     int status;
     bool iconized;
     bool maximized;
+    // The user iconizes the frame before closing it.
+    bool iconizedAtClose;
 };
 
 std::ostream& operator<<(std::ostream& out, const FrameStateCase& c)
 {
-    return out << "status " << c.status;
+    return out << "status " << c.status << (c.iconizedAtClose ? ", iconized at close" : "");
 }
 
 // Each start needs a fresh application object, hence one process per case.
@@ -367,24 +369,43 @@ class AppFrameState : public AppStartup, public ::testing::WithParamInterface<Fr
 {
 };
 
-TEST_P(AppFrameState, RestoresTheSavedState)
+TEST_P(AppFrameState, RestoresTheSavedStateAndStoresOnlyTheNormalRectangle)
 {
     const FrameStateCase& c = GetParam();
-    ASSERT_TRUE(WriteTextFile(ConfigFilePath(), "[Misc]\nFrameStatus=" + std::to_string(c.status) + "\n"));
+    const wxRect saved(30, 40, 500, 400);
+    ASSERT_TRUE(WriteTextFile(ConfigFilePath(), "[Misc]\nFrameStatus=" + std::to_string(c.status) +
+                                                    "\n[Windows]\nWindowX=30\nWindowY=40\n"
+                                                    "WindowWidth=500\nWindowHeight=400\n"));
     ASSERT_TRUE(wxGetApp().OnInit());
     apMainFrame* frame = MainFrame();
 
     EXPECT_TRUE(WaitFor([&] { return frame->IsMaximized() == c.maximized && frame->IsIconized() == c.iconized; }))
         << "maximized " << frame->IsMaximized() << ", iconized " << frame->IsIconized();
 
-    RunUntilClosed([frame] { frame->Close(); });
-    EXPECT_EQ(wxGetApp().GetSettings().m_frameStatus, c.status == 2 || c.status == 3 ? c.status : 1);
+    wxRect atClose;
+    RunUntilClosed([frame, &c, &atClose] {
+        if (c.iconizedAtClose)
+        {
+            frame->Iconize();
+            EXPECT_TRUE(WaitFor([frame] { return frame->IsIconized(); }));
+        }
+        atClose = frame->GetRect();
+        frame->Close();
+    });
+
+    // Maximized counts before iconized; only a normal frame's rectangle is
+    // worth restoring, so a maximized or iconized one leaves the saved one.
+    const tvSettings& settings = wxGetApp().GetSettings();
+    const int stored = c.maximized ? 3 : c.iconized || c.iconizedAtClose ? 2 : 1;
+    EXPECT_EQ(settings.m_frameStatus, stored);
+    EXPECT_EQ(settings.m_frameRect, stored == 1 ? atClose : saved);
 }
 
 INSTANTIATE_TEST_SUITE_P(AppStartup, AppFrameState,
-                         ::testing::Values(FrameStateCase{1, false, false}, FrameStateCase{2, true, false},
-                                           FrameStateCase{3, false, true}, FrameStateCase{0, false, false},
-                                           FrameStateCase{7, false, false}));
+                         ::testing::Values(FrameStateCase{1, false, false, false}, FrameStateCase{2, true, false, false},
+                                           FrameStateCase{3, false, true, false}, FrameStateCase{0, false, false, false},
+                                           FrameStateCase{7, false, false, false}, FrameStateCase{1, false, false, true},
+                                           FrameStateCase{3, false, true, true}));
 
 TEST(AppFolder, IgnoresCommandLineArguments)
 {
