@@ -1,5 +1,7 @@
 #include "imagewindow.h"
 
+#include <algorithm>
+
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>

@@ -1,5 +1,7 @@
 #include "mainframe.h"
 
+#include <algorithm>
+
 #include <wx/cshelp.h>
 #include <wx/display.h>
 #include <wx/filefn.h>
@@ -14,8 +16,8 @@
 
 #include "appconfig.h"
 #include "aputils.h"
-#include "firstshow.h"
 #include "browser.h"
+#include "firstshow.h"
 #include "imagewindow.h"
 #include "tavolux.h"
 #include "uiutils.h"

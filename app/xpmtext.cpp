@@ -55,23 +55,27 @@ bool ReadAll(int fd, std::string& bytes)
     }
 }
 
+bool IsWhiteSpace(char byte)
+{
+    return byte == ' ' || byte == '\t' || byte == '\n' || byte == '\v' || byte == '\f' || byte == '\r';
+}
+
 // White space is the only control character that text holds; binary files
 // hold NUL bytes and others soon enough.
 bool HasOnlyTextControls(const std::string& bytes)
 {
     for (const char byte : bytes)
-    {
-        const unsigned char value = static_cast<unsigned char>(byte);
-        if (value < 0x20 && !std::strchr("\t\n\v\f\r", byte))
+        if (static_cast<unsigned char>(byte) < 0x20 && !IsWhiteSpace(byte))
             return false;
-    }
     return true;
 }
 
 bool StartsWithHeader(const std::string& bytes)
 {
-    const size_t start = bytes.find_first_not_of(" \t\n\v\f\r");
-    return start != std::string::npos && bytes.compare(start, std::strlen(kXPMHeader), kXPMHeader) == 0;
+    size_t start = 0;
+    while (start < bytes.size() && IsWhiteSpace(bytes[start]))
+        ++start;
+    return bytes.compare(start, std::strlen(kXPMHeader), kXPMHeader) == 0;
 }
 
 } // namespace

@@ -681,6 +681,11 @@ INSTANTIATE_TEST_SUITE_P(
                         ASSERT_TRUE(wxImage(8, 8).SaveFile(path, wxBITMAP_TYPE_JPEG));
                     },
                     false, false},
+        XpmFileCase{"XPM header before a NUL byte",
+                    [](const wxString& path) {
+                        ASSERT_TRUE(WriteTextFile(path, "/* XPM */\nstatic" + std::string(1, '\0') + "\n"));
+                    },
+                    false, false},
         XpmFileCase{"XPM header before binary bytes",
                     [](const wxString& path) {
                         ASSERT_TRUE(WriteTextFile(path, "/* XPM */\nstatic" + std::string("\0\x01\x02", 3)));
