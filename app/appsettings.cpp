@@ -58,7 +58,7 @@ void WriteRect(wxConfigBase& config, const RectKeys& keys, const wxRect& rect)
 tvSettings::tvSettings()
     : m_showToolBar(true),
       m_smallToolbar(true),
-      m_frameRect(10, 10, 600, 560),
+      m_frameRect(10, 10, -1, -1),
       m_captureWindowRect(200, 200, 400, 400),
       m_paletteRect(300, 300, 400, 200),
       m_backgroundStyle(wxS("Colour")),

@@ -14,6 +14,7 @@
 #include <wx/msgdlg.h>
 #include <wx/notebook.h>
 #include <wx/sizer.h>
+#include <wx/stdpaths.h>
 #include <wx/tokenzr.h>
 #include <wx/utils.h>
 
@@ -288,6 +289,15 @@ wxString apStripWhitespace(const wxString& text, int mode, bool lineEndsOnly)
         result.erase(0, first == wxString::npos ? result.length() : first);
     }
     return result;
+}
+
+wxString apPicturesFolder()
+{
+    wxString folder;
+    if (wxGetEnv(wxS("XDG_PICTURES_DIR"), &folder) && wxDirExists(folder))
+        return folder;
+    folder = wxStandardPaths::Get().GetUserDir(wxStandardPaths::Dir_Pictures);
+    return !folder.empty() && wxDirExists(folder) ? folder : wxGetHomeDir();
 }
 
 wxString wxGetTempDir()

@@ -50,6 +50,10 @@ bool apMatchString(const wxString& text, const wxString& pattern, bool wholeWord
 // line ends when lineEndsOnly is set.
 wxString apStripWhitespace(const wxString& text, int mode, bool lineEndsOnly);
 
+// The user's pictures folder: XDG_PICTURES_DIR from the environment or the
+// desktop's user-dirs file, else the home folder.
+wxString apPicturesFolder();
+
 // TMP, else TEMP, else "/tmp".
 wxString wxGetTempDir();
 
