@@ -16,6 +16,7 @@
 
 #include "app/appconfig.h"
 #include "app/firstshow.h"
+#include "app/folders.h"
 #include "app/imagewindow.h"
 #include "app/launch.h"
 #include "app/tavolux.h"

@@ -32,6 +32,7 @@
 #include "filebrowser/browserfactory.h"
 #include "filebrowser/previewwindow.h"
 #include "support/dialogs.h"
+#include "support/logcapture.h"
 #include "support/testenv.h"
 
 static void PrintTo(const wxRect& rect, std::ostream* out)
@@ -343,27 +344,6 @@ TEST_F(AppStartup, LongFolderHistoryLoadsOnlyTheEntriesKept)
     }
 }
 
-// Counts the error messages logged while it exists: in the program each
-// would reach the user in a message box.
-class ErrorCounter : public wxLog
-{
-public:
-    ErrorCounter() : m_previous(wxLog::SetActiveTarget(this)) {}
-    ~ErrorCounter() override { wxLog::SetActiveTarget(m_previous); }
-
-    std::vector<wxString> errors;
-
-protected:
-    void DoLogRecord(wxLogLevel level, const wxString& message, const wxLogRecordInfo&) override
-    {
-        if (level <= wxLOG_Error)
-            errors.push_back(message);
-    }
-
-private:
-    wxLog* m_previous;
-};
-
 std::set<wxString> FilesIn(const wxString& folder)
 {
     std::set<wxString> names;
@@ -381,16 +361,17 @@ TEST_F(AppStartup, FolderInPlaceOfTheSettingsFileIsReportedOnceAndLeftAlone)
     ASSERT_TRUE(WriteTextFile(folder + wxS("/inside.txt"), "mine"));
     const std::set<wxString> homeBefore = FilesIn(TestHome());
 
-    ErrorCounter log;
+    LogCapture log;
     ASSERT_TRUE(wxGetApp().OnInit());
     RunUntilClosed([] { MainFrame()->Close(); });
     wxGetApp().OnExit();
 
     // One message for the whole run, naming the file.
-    EXPECT_EQ(log.errors.size(), 1u);
-    if (!log.errors.empty())
+    const std::vector<wxString> errors = log.AtLeast(wxLOG_Error);
+    EXPECT_EQ(errors.size(), 1u);
+    if (!errors.empty())
     {
-        EXPECT_NE(log.errors.front().Find(folder), wxNOT_FOUND) << log.errors.front();
+        EXPECT_NE(errors.front().Find(folder), wxNOT_FOUND) << errors.front();
     }
     // No temporary files left in the home folder, and the folder as it was.
     EXPECT_EQ(FilesIn(TestHome()), homeBefore);

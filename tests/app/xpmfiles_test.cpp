@@ -20,31 +20,9 @@
 
 #include "app/texteditor.h"
 #include "workspacetesting.h"
+#include "support/logcapture.h"
 
 namespace {
-
-// Counts errors and warnings that reach the log while it exists.
-class ProblemLogCounter : public wxLog
-{
-public:
-    ProblemLogCounter() : m_previous(wxLog::SetActiveTarget(this)) {}
-    ~ProblemLogCounter() override { wxLog::SetActiveTarget(m_previous); }
-
-    int count = 0;
-
-protected:
-    void DoLogRecord(wxLogLevel level, const wxString& message, const wxLogRecordInfo&) override
-    {
-        if (level <= wxLOG_Warning)
-        {
-            ++count;
-            ADD_FAILURE() << "logged: " << message.utf8_string();
-        }
-    }
-
-private:
-    wxLog* m_previous;
-};
 
 // Opens a FIFO for writing if a reader waits on it for more than a few
 // seconds, so a program that blocks on the FIFO fails the test instead of
@@ -128,7 +106,7 @@ TEST_P(XpmFileKinds, OnlyRegularReadableXpmTextIsEdited)
     ASSERT_TRUE(Editor()->IsEnabled());
     const bool isFifo = c.name == std::string("FIFO");
 
-    ProblemLogCounter problems;
+    LogCapture log;
     {
         FifoReleaser releaser(path);
         browser->SetSelection(path);
@@ -138,7 +116,7 @@ TEST_P(XpmFileKinds, OnlyRegularReadableXpmTextIsEdited)
         }
     }
     ASSERT_EQ(browser->GetSelection(), path);
-    EXPECT_EQ(problems.count, 0);
+    EXPECT_EQ(log.AtLeast(wxLOG_Warning), std::vector<wxString>());
 
     if (c.editable)
     {

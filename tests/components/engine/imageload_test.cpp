@@ -20,25 +20,10 @@
 #include "support/decoderbreakers.h"
 #include "engine/imageload.h"
 #include "engine/imagetype.h"
+#include "support/logcapture.h"
 #include "support/testenv.h"
 
 namespace {
-
-// Counts what reaches the log while it exists.
-class LogCounter : public wxLog
-{
-public:
-    LogCounter() : m_previous(wxLog::SetActiveTarget(this)) {}
-    ~LogCounter() override { wxLog::SetActiveTarget(m_previous); }
-
-    int count = 0;
-
-protected:
-    void DoLogRecord(wxLogLevel, const wxString&, const wxLogRecordInfo&) override { ++count; }
-
-private:
-    wxLog* m_previous;
-};
 
 class GuardedImageLoad : public ::testing::Test
 {
@@ -88,12 +73,12 @@ TEST_P(GuardedImageLoadBreaker, FailsQuietlyAndLeavesNothing)
     wxString path;
     ASSERT_NO_FATAL_FAILURE(decoderbreakers::MakeFile(GetParam(), dir, path));
     wxImage image(3, 3);
-    LogCounter log;
+    LogCapture log;
 
     EXPECT_FALSE(tvLoadImageGuarded(path, wxDetermineImageType(path), image));
 
     EXPECT_FALSE(image.IsOk());
-    EXPECT_EQ(log.count, 0);
+    EXPECT_EQ(log.AtLeast(wxLOG_Max), std::vector<wxString>());
     // The process goes on decoding.
     wxImage intact;
     EXPECT_TRUE(tvLoadImageGuarded(Save(wxS("intact.") + path.AfterLast('.')), wxDetermineImageType(path), intact));
