@@ -29,7 +29,7 @@ const wxString kSoundEnabledKey = wxS("Sounds/SoundEnabled%d");
 tvSettings::tvSettings()
     : m_showToolBar(true),
       m_smallToolbar(true),
-      m_frameRect(10, 10, 600, 560),
+      m_frameRect(10, 10, -1, -1),
       m_captureWindowRect(200, 200, 400, 400),
       m_paletteRect(300, 300, 400, 200),
       m_backgroundStyle(wxS("Colour")),

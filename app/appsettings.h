@@ -57,6 +57,8 @@ public:
     wxString m_lastDocument;
     bool m_showToolBar;
     bool m_smallToolbar;
+    // The main frame's position and size; a size of -1 (none saved yet)
+    // lets the frame fit its contents.
     wxRect m_frameRect;
     wxRect m_captureWindowRect;
     wxRect m_paletteRect;

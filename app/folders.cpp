@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include <wx/filefn.h>
+#include <wx/stdpaths.h>
 #include <wx/utils.h>
 
 wxString apFindAppPath(const wxString& programPath, const wxString& cwd, const wxString& varName)
@@ -30,6 +31,15 @@ wxString apFindAppPath(const wxString& programPath, const wxString& cwd, const w
     searchPath.AddEnvList(wxS("PATH"));
     const wxString found = searchPath.FindAbsoluteValidPath(programPath);
     return found.empty() ? wxString() : wxPathOnly(found);
+}
+
+wxString apPicturesFolder()
+{
+    wxString folder;
+    if (wxGetEnv(wxS("XDG_PICTURES_DIR"), &folder) && wxDirExists(folder))
+        return folder;
+    folder = wxStandardPaths::Get().GetUserDir(wxStandardPaths::Dir_Pictures);
+    return !folder.empty() && wxDirExists(folder) ? folder : wxGetHomeDir();
 }
 
 wxString wxGetTempDir()

@@ -8,6 +8,10 @@
 // from cwd or found on PATH. Empty when nothing is found.
 wxString apFindAppPath(const wxString& programPath, const wxString& cwd, const wxString& varName);
 
+// The user's pictures folder: XDG_PICTURES_DIR from the environment or the
+// desktop's user-dirs file, else the home folder.
+wxString apPicturesFolder();
+
 // TMP, else TEMP, else "/tmp".
 wxString wxGetTempDir();
 

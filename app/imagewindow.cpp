@@ -1,5 +1,6 @@
 #include "app/imagewindow.h"
 
+#include <algorithm>
 #include <cstdint>
 
 #include <wx/button.h>
@@ -14,7 +15,6 @@
 #include <wx/html/htmlwin.h>
 #include <wx/intl.h>
 #include <wx/log.h>
-#include <wx/msgdlg.h>
 #include <wx/notebook.h>
 #include <wx/sizer.h>
 #include <wx/statbox.h>
@@ -24,7 +24,9 @@
 
 #include "app/appconfig.h"
 #include "app/imagetypes.h"
+#include "app/messagebox.h"
 #include "app/texteditor.h"
+#include "app/xpmtext.h"
 #include "engine/imageconvert.h"
 #include "engine/imagereader.h"
 #include "engine/imagetype.h"
@@ -32,6 +34,7 @@
 #include "filebrowser/browseimage.h"
 #include "filebrowser/browser.h"
 #include "filebrowser/browserfactory.h"
+#include "filebrowser/previewwindow.h"
 
 #include "bitmaps/folder1.xpm"
 #include "bitmaps/info.xpm"
@@ -71,11 +74,6 @@ tvFolderPrompt& FolderPrompt()
 {
     static tvFolderPrompt prompt = AskForFolder;
     return prompt;
-}
-
-void ShowMessage(const wxString& text)
-{
-    wxMessageBox(text, wxS("Message"), wxOK | wxCENTRE);
 }
 
 // Replaces the file's text through a temporary file beside it, so a failed
@@ -146,7 +144,8 @@ tvImageWindow::tvImageWindow(wxWindow* parent, wxWindowID id, const wxPoint& pos
       m_selectionIsImage(false),
       m_imageModified(false),
       m_busy(false),
-      m_sashPosition(200)
+      m_sashPosition(200),
+      m_followTreeSelection(true)
 {
     CreateWindows();
 }
@@ -178,6 +177,7 @@ bool tvImageWindow::CreateWindows()
     m_busy = false;
     m_browserWindow->SetSashPosition(m_sashPosition, true);
     m_browserWindow->AddBrowserPlugin(new wxFileBrowserPluginImage);
+    FollowSelectionInTree();
 
     CreateConversionOptionsPanel(browserPage);
 
@@ -323,6 +323,23 @@ void tvImageWindow::InitPanel()
 {
     m_controlPanel->TransferDataToWindow();
     m_browserWindow->SetSashPosition(m_sashPosition, true);
+}
+
+wxSize tvImageWindow::GetFullViewSize()
+{
+    wxRect preview, name, total;
+    m_browserWindow->GetFileBrowserPreviewWindow()->DetermineRegions(preview, name, total);
+    const int border = 2 * m_browserWindow->GetBorderSize();
+    const wxSize browser(m_browserWindow->GetSashPosition() + m_browserWindow->GetSashSize() + total.width + border,
+                         total.height + border);
+    // Sizes the controls gave before they were realized may be too small.
+    for (wxWindow* control : m_controlPanel->GetChildren())
+        control->InvalidateBestSize();
+    m_controlPanel->InvalidateBestSize();
+    const wxSize panel = m_controlPanel->GetBestSize();
+    const wxSize page(std::max(browser.x, panel.x), browser.y + panel.y);
+    // The notebook fills the workspace.
+    return m_notebook->CalcSizeFromPage(page);
 }
 
 void tvImageWindow::SetContextHelp(int id, const wxString& text, wxWindow* window)
@@ -521,14 +538,15 @@ bool tvImageWindow::CheckSize(const wxSize& size)
 {
     if (size.x < 1 || size.y < 1)
     {
-        ShowMessage(_("Please enter a new width and height of at least one pixel."));
+        apShowMessage(_("Please enter a new width and height of at least one pixel."), nullptr);
         return false;
     }
     // No image of more pixels is loaded either.
     if (static_cast<std::uint64_t>(size.x) * static_cast<std::uint64_t>(size.y) > tvMAX_IMAGE_PIXELS)
     {
-        ShowMessage(wxString::Format(_("Please enter a new size of at most %s pixels (width times height)."),
-                                     GroupedDigits(tvMAX_IMAGE_PIXELS)));
+        apShowMessage(wxString::Format(_("Please enter a new size of at most %s pixels (width times height)."),
+                                       GroupedDigits(tvMAX_IMAGE_PIXELS)),
+                      nullptr);
         return false;
     }
     return true;
@@ -544,12 +562,12 @@ void tvImageWindow::OnConvert(wxCommandEvent&)
     const wxString source = GetImageSelection();
     if (source.empty())
     {
-        ShowMessage(_("Sorry, the selected image no longer exists."));
+        apShowMessage(_("Sorry, the selected image no longer exists."), this);
         return;
     }
     if (m_destinationFolder.empty())
     {
-        ShowMessage(_("Please choose a destination folder."));
+        apShowMessage(_("Please choose a destination folder."), this);
         return;
     }
 
@@ -559,7 +577,7 @@ void tvImageWindow::OnConvert(wxCommandEvent&)
     {
         ok = tvExportCData(source, destination);
         if (!ok)
-            ShowMessage(kCouldNotSave);
+            apShowMessage(kCouldNotSave, this);
     }
     else
     {
@@ -576,6 +594,32 @@ void tvImageWindow::ShowSelectionInTree()
     const wxTreeItemId selected = tree->GetSelection();
     if (selected.IsOk())
         tree->EnsureVisible(selected);
+}
+
+void tvImageWindow::FollowSelectionInTree()
+{
+    wxTreeCtrl* tree = m_browserWindow->GetDirCtrl()->GetTreeCtrl();
+    tree->Bind(wxEVT_SIZE, &tvImageWindow::OnTreeSize, this);
+    // Scroll events come from the toolkit's own adjustments too; only the
+    // release of a dragged thumb is surely the user's.
+    const wxEventType inputs[] = {wxEVT_LEFT_DOWN, wxEVT_RIGHT_DOWN, wxEVT_MIDDLE_DOWN,
+                                  wxEVT_MOUSEWHEEL, wxEVT_KEY_DOWN,  wxEVT_SCROLLWIN_THUMBRELEASE};
+    for (const wxEventType type : inputs)
+        tree->Bind(type, &tvImageWindow::OnTreeInput, this);
+}
+
+void tvImageWindow::OnTreeSize(wxSizeEvent& event)
+{
+    event.Skip();
+    // After the tree has taken its new size and adjusted its scrollbars.
+    if (m_followTreeSelection)
+        CallAfter(&tvImageWindow::ShowSelectionInTree);
+}
+
+void tvImageWindow::OnTreeInput(wxEvent& event)
+{
+    event.Skip();
+    m_followTreeSelection = false;
 }
 
 void tvImageWindow::ShowConvertedFile(const wxString& destination)
@@ -601,16 +645,16 @@ bool tvImageWindow::Convert(const wxString& source, const wxString& destination,
         SetStatusText(wxString::Format(_("Successfully converted %s."), destination));
         return true;
     case tvCONVERT_SAME_TYPE:
-        ShowMessage(_("Please select an image type different from the current selection's type."));
+        apShowMessage(_("Please select an image type different from the current selection's type."), this);
         return false;
     case tvCONVERT_BAD_SIZE:
         CheckSize(size);
         return false;
     case tvCONVERT_LOAD_FAILED:
-        ShowMessage(kCouldNotLoad);
+        apShowMessage(kCouldNotLoad, this);
         return false;
     case tvCONVERT_SAVE_FAILED:
-        ShowMessage(kCouldNotSave);
+        apShowMessage(kCouldNotSave, this);
         return false;
     }
     return false;
@@ -622,7 +666,7 @@ bool tvImageWindow::Load(const wxString& path, const wxSize& size, wxImage& imag
         return false;
     if (tvLoadImage(path, size, image))
         return true;
-    ShowMessage(kCouldNotLoad);
+    apShowMessage(kCouldNotLoad, nullptr);
     return false;
 }
 
@@ -630,7 +674,7 @@ bool tvImageWindow::Copy(const wxString& path, const wxSize& size)
 {
     if (path.empty())
     {
-        ShowMessage(_("Sorry, the selected image no longer exists."));
+        apShowMessage(_("Sorry, the selected image no longer exists."), this);
         return false;
     }
     wxImage image;
@@ -663,8 +707,16 @@ void tvImageWindow::SetStatusText(const wxString& text, int field)
 
 void tvImageWindow::StartEditingXPM(const wxString& path)
 {
+    // A FIFO would hang the program, a binary file saved from the editor
+    // would be lost: whatever is not XPM text leaves the editor idle.
+    wxString text;
+    if (!tvReadXPMText(path, text))
+    {
+        FinishEditingXPM();
+        return;
+    }
     m_xpmFilename = path;
-    m_textEditor->LoadFile(path);
+    m_textEditor->ChangeValue(text);
     m_textEditor->Enable(true);
     m_imageModified = false;
 }
@@ -686,7 +738,7 @@ bool tvImageWindow::SaveXPM()
     if (!SaveTextSafely(m_textEditor->GetValue(), m_xpmFilename))
     {
         // The edits stay marked as unsaved, so the user can try again.
-        ShowMessage(kCouldNotSave);
+        apShowMessage(kCouldNotSave, this);
         return false;
     }
     m_imageModified = false;

@@ -69,9 +69,10 @@ public:
     const wxArrayString& GetFolderHistory() const { return m_folderHistory; }
     wxString GetDestinationFolder() const { return m_destinationFolder; }
     wxString GetXPMFilename() const { return m_xpmFilename; }
-
-    // Scrolls the browser's tree so its selected item is in view.
-    void ShowSelectionInTree();
+    // The size at which the workspace shows the tree at its sash width
+    // beside the whole preview with its name, and the whole options panel;
+    // right once the controls are realized.
+    wxSize GetFullViewSize();
 
     // Folder and file options, read from and written to the configuration.
     bool LoadConfig(wxFileConfig& config);
@@ -94,6 +95,8 @@ public:
     // Shows text in a field of the enclosing frame's status bar.
     void SetStatusText(const wxString& text, int field = 0);
 
+    // Loads the file into the editor when it is XPM text; anything else
+    // leaves the editor empty and disabled.
     void StartEditingXPM(const wxString& path);
     void FinishEditingXPM();
     // Writes the editor's text back to the XPM file.
@@ -115,6 +118,15 @@ public:
     void OnUpdateOldSize(wxUpdateUIEvent& event);
 
 private:
+    // Until the user works in the tree, its selection is brought back into
+    // view whenever the tree changes size: the window manager has the last
+    // word on the frame's size only after the frame is shown.
+    void FollowSelectionInTree();
+    void OnTreeSize(wxSizeEvent& event);
+    void OnTreeInput(wxEvent& event);
+    // Scrolls the browser's tree so its selected item is in view.
+    void ShowSelectionInTree();
+
     // The options stored under one key each, in the order they are written;
     // the folder history is stored by hand.
     std::vector<tvConfigField> StoredOptions();
@@ -147,6 +159,7 @@ private:
     wxArrayString m_folderHistory;
     bool m_busy;
     int m_sashPosition;
+    bool m_followTreeSelection;
 
     wxDECLARE_CLASS(tvImageWindow);
     wxDECLARE_EVENT_TABLE();

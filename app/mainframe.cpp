@@ -1,6 +1,9 @@
 #include "app/mainframe.h"
 
+#include <algorithm>
+
 #include <wx/cshelp.h>
+#include <wx/display.h>
 #include <wx/filefn.h>
 #include <wx/html/helpctrl.h>
 #include <wx/html/htmlwin.h>
@@ -12,12 +15,14 @@
 #include <wx/toolbar.h>
 
 #include "app/appconfig.h"
-#include "app/launch.h"
-#include "filebrowser/browser.h"
+#include "app/firstshow.h"
+#include "app/folders.h"
 #include "app/imagewindow.h"
+#include "app/launch.h"
 #include "app/tavolux.h"
-#include "uiutils/uiutils.h"
 #include "app/version.h"
+#include "filebrowser/browser.h"
+#include "uiutils/uiutils.h"
 
 #include "bitmaps/copy.xpm"
 #include "bitmaps/editimage.xpm"
@@ -72,6 +77,8 @@ apMainFrame::apMainFrame(wxFrame* parent, wxWindowID id, const wxString& title, 
     }
 
     CreateWindows(this);
+    if (!size.IsFullySpecified())
+        FitFirstView();
     // Too small a frame has no room for tree and preview. A floor also keeps
     // a window manager's brief tiny size at mapping from squashing the
     // browser's restored sash position.
@@ -85,6 +92,13 @@ apMainFrame::~apMainFrame()
     // The history outlives the frame; it must not keep a deleted menu.
     if (m_fileMenu)
         wxGetApp().GetFileHistory()->RemoveMenu(m_fileMenu);
+}
+
+bool apMainFrame::Show(bool show)
+{
+    if (show && !IsShown())
+        apPrepareFirstShow(this);
+    return wxFrame::Show(show);
 }
 
 wxMenuBar* apMainFrame::CreateMenuBar()
@@ -130,10 +144,28 @@ bool apMainFrame::CreateWindows(wxWindow* parent)
 {
     m_imageWindow = new tvImageWindow(parent, wxID_ANY, wxDefaultPosition, wxSize(500, 400), 0);
 
+    // A first run, or a remembered folder that is gone, starts in the
+    // user's pictures.
     const wxString& documentDir = wxGetApp().GetSettings().m_documentDir;
-    if (!documentDir.empty() && wxDirExists(documentDir))
-        m_imageWindow->GetBrowserWindow()->SetDirSelection(documentDir);
+    m_imageWindow->GetBrowserWindow()->SetDirSelection(
+        !documentDir.empty() && wxDirExists(documentDir) ? documentDir : apPicturesFolder());
     return true;
+}
+
+void apMainFrame::FitFirstView()
+{
+    // The workspace fills the client area; a small display gets what it has.
+    auto fit = [this] {
+        const wxSize full = m_imageWindow->GetFullViewSize();
+        const wxRect area = wxDisplay(this).GetClientArea();
+        SetClientSize(wxSize(std::min(full.x, area.width), std::min(full.y, area.height)));
+    };
+    // Controls measure themselves in full only once realized, and realizing
+    // lays out the window at the size it has then: so first a size from
+    // the measures before, then from those after.
+    fit();
+    apRealize(this);
+    fit();
 }
 
 void apMainFrame::LoadSplashHtml()
@@ -178,10 +210,10 @@ void apMainFrame::OnCloseWindow(wxCloseEvent&)
     }
 
     tvSettings& settings = wxGetApp().GetSettings();
-    // The folder of the selected file; nothing while a folder is selected.
-    settings.m_documentDir = m_imageWindow->GetBrowserWindow()->GetSelection();
-    if (!settings.m_documentDir.empty() && wxFileExists(settings.m_documentDir))
-        settings.m_documentDir = wxPathOnly(settings.m_documentDir);
+    // The selected folder, or the folder of the selected file.
+    const wxFileBrowserWindow* browser = m_imageWindow->GetBrowserWindow();
+    const wxString file = browser->GetSelection();
+    settings.m_documentDir = file.empty() ? browser->GetDirSelection() : wxPathOnly(file);
 
     if (IsMaximized())
         settings.m_frameStatus = tvFRAME_MAXIMIZED;

@@ -25,10 +25,15 @@ public:
                 const wxSize& size, long style);
     ~apMainFrame() override;
 
+    bool Show(bool show = true) override;
+
     wxMenuBar* CreateMenuBar();
     void InitToolBar(wxToolBar* toolBar);
-    // Creates the workspace and moves its browser to the remembered folder.
+    // Creates the workspace and moves its browser to the remembered folder,
+    // else to the user's pictures.
     bool CreateWindows(wxWindow* parent);
+    // Sizes the frame to show the workspace whole, within the display.
+    void FitFirstView();
     // Fills the workspace's About page from "splash.htm", with "$VERSION$"
     // and "$DATE$" replaced; leaves it empty when there is no such page.
     void LoadSplashHtml();

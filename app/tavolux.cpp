@@ -38,6 +38,9 @@ tvApp::tvApp()
 
 tvApp::~tvApp()
 {
+    // The frame drops the help controller as it closes; a run that ends
+    // without that close must not leak it.
+    ClearHelpController();
     delete m_fileSystem;
 }
 
@@ -93,7 +96,12 @@ bool tvApp::OnInit()
     // The saved rectangle may come from a display arrangement that has gone,
     // or from a damaged file: the whole frame, title bar included, must be
     // on screen. Kept fitted, so a run that ends maximized stores it so.
-    m_settings.m_frameRect = UIUtilities::FitToWorkArea(m_settings.m_frameRect);
+    // Without a saved size the frame chooses its own, on screen too.
+    wxRect& saved = m_settings.m_frameRect;
+    if (saved.width >= 1 && saved.height >= 1)
+        saved = UIUtilities::FitToWorkArea(saved);
+    else
+        saved.SetPosition(UIUtilities::FitToWorkArea(wxRect(saved.GetPosition(), wxSize(1, 1))).GetPosition());
     const wxRect& rect = m_settings.m_frameRect;
     apMainFrame* frame = new apMainFrame(nullptr, wxID_ANY, m_settings.GetAppName(), rect.GetPosition(),
                                          rect.GetSize(), wxDEFAULT_FRAME_STYLE);
@@ -113,9 +121,6 @@ bool tvApp::OnInit()
     LoadFileHistory();
 
     GetTopWindow()->Show(true);
-    // The tree scrolled to the remembered folder while the frame was still
-    // hidden and sizeless; bring the selection into view now it is shown.
-    CallAfter([frame] { frame->GetImageBrowserWindow()->ShowSelectionInTree(); });
     return true;
 }
 

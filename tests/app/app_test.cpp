@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include <glib.h>
 #include <langinfo.h>
 #include <locale.h>
 
@@ -28,7 +29,10 @@
 #include "app/mainframe.h"
 #include "app/tavolux.h"
 #include "filebrowser/browser.h"
+#include "filebrowser/browserfactory.h"
+#include "filebrowser/previewwindow.h"
 #include "support/dialogs.h"
+#include "support/logcapture.h"
 #include "support/testenv.h"
 
 static void PrintTo(const wxRect& rect, std::ostream* out)
@@ -149,17 +153,102 @@ TEST_F(AppStartup, ExitStoresFrameAndSettingsAndDropsTheHelpController)
     EXPECT_EQ(ReadConfigValue(wxS("Windows/WindowHeight")), wxString::Format(wxS("%d"), atClose.height));
 }
 
+// Whether child lies wholly inside its parent's client area.
+bool InsideParent(wxWindow* child)
+{
+    return wxRect(child->GetParent()->GetClientSize()).Contains(child->GetRect());
+}
+
+// Once the shown frame has settled: whether the browser page shows the
+// whole preview pane, large enough for the whole preview and its name, and
+// the whole options panel.
+void ExpectWholePreviewAndPanel(apMainFrame* frame)
+{
+    tvImageWindow* workspace = frame->GetImageBrowserWindow();
+    wxFileBrowserWindow* browser = workspace->GetBrowserWindow();
+    wxFileBrowserPreviewWindow* preview = browser->GetFileBrowserPreviewWindow();
+    ASSERT_TRUE(WaitFor([frame] { return frame->IsActive(); }));
+    ASSERT_TRUE(WaitUntilPlaced(frame, preview));
+
+    // Frame, workspace, notebook, page: each inside the one before.
+    for (wxWindow* window = browser->GetParent(); window != frame; window = window->GetParent())
+        EXPECT_TRUE(InsideParent(window)) << window->GetClassInfo()->GetClassName();
+    EXPECT_TRUE(InsideParent(browser));
+    EXPECT_TRUE(InsideParent(preview));
+    wxRect picture, name, total;
+    preview->DetermineRegions(picture, name, total);
+    EXPECT_GE(preview->GetClientSize().x, total.width);
+    EXPECT_GE(preview->GetClientSize().y, total.height);
+
+    wxWindow* panel = workspace->GetControlPanel();
+    EXPECT_TRUE(InsideParent(panel));
+    EXPECT_GE(panel->GetSize().y, panel->GetBestSize().y);
+}
+
+struct PicturesCase
+{
+    const char* name;
+    // How the desktop names the pictures folder: in the user-dirs file, in
+    // the environment, or not at all.
+    bool userDirsFile;
+    bool environment;
+};
+
+std::ostream& operator<<(std::ostream& out, const PicturesCase& c)
+{
+    return out << c.name;
+}
+
+class AppFirstRun : public AppStartup, public ::testing::WithParamInterface<PicturesCase>
+{
+};
+
+TEST_P(AppFirstRun, ShowsTheWholePreviewAndOpensThePicturesFolder)
+{
+    const PicturesCase& c = GetParam();
+    // Named as a German desktop names them.
+    const wxString pictures = TestHome() + wxS("/Bilder");
+    ASSERT_TRUE(wxMkdir(pictures));
+    if (c.userDirsFile)
+    {
+        wxString configHome;
+        ASSERT_TRUE(wxGetEnv(wxS("XDG_CONFIG_HOME"), &configHome));
+        ASSERT_TRUE(WriteTextFile(configHome + wxS("/user-dirs.dirs"), "# written by xdg-user-dirs-update\n"
+                                                                        "XDG_DESKTOP_DIR=\"$HOME/Schreibtisch\"\n"
+                                                                        "XDG_PICTURES_DIR=\"$HOME/Bilder\"\n"));
+    }
+    if (c.environment)
+        wxSetEnv(wxS("XDG_PICTURES_DIR"), pictures);
+    ASSERT_FALSE(wxFileExists(ConfigFilePath()));
+    ASSERT_TRUE(wxGetApp().OnInit());
+
+    ExpectWholePreviewAndPanel(MainFrame());
+    wxFileBrowserWindow* browser = MainFrame()->GetImageBrowserWindow()->GetBrowserWindow();
+    EXPECT_EQ(browser->GetDirSelection(), c.userDirsFile || c.environment ? pictures : TestHome());
+}
+
+INSTANTIATE_TEST_SUITE_P(AppStartup, AppFirstRun,
+                         ::testing::Values(PicturesCase{"userdirsfile", true, false},
+                                           PicturesCase{"environment", false, true},
+                                           PicturesCase{"nopicturesfolder", false, false}),
+                         [](const ::testing::TestParamInfo<PicturesCase>& info) { return info.param.name; });
+
 TEST_F(AppStartup, DamagedConfigurationStartsWithDefaultsAndKeepsForeignLines)
 {
     ASSERT_TRUE(WriteTextFile(ConfigFilePath(), "\xff\xfe[[garbage\n=\n[Windows]\nWindowWidth=wide\n"
                                                 "WindowHeight=\n[Other Program]\nsetting=kept\n[Misc\nRa"));
     ASSERT_TRUE(wxGetApp().OnInit());
-    EXPECT_EQ(MainFrame()->GetSize(), wxSize(600, 560));
+    // No size to restore: the frame takes the size of a first run.
+    ExpectWholePreviewAndPanel(MainFrame());
 
-    RunUntilClosed([] { MainFrame()->Close(); });
+    wxRect atClose;
+    RunUntilClosed([&atClose] {
+        atClose = MainFrame()->GetRect();
+        MainFrame()->Close();
+    });
     wxGetApp().OnExit();
     EXPECT_EQ(ReadConfigValue(wxS("Other Program/setting")), wxS("kept"));
-    EXPECT_EQ(ReadConfigValue(wxS("Windows/WindowWidth")), wxS("600"));
+    EXPECT_EQ(ReadConfigValue(wxS("Windows/WindowWidth")), wxString::Format(wxS("%d"), atClose.width));
 }
 
 TEST_F(AppStartup, RestoredSashPositionSurvivesShowingTheFrame)
@@ -173,16 +262,40 @@ TEST_F(AppStartup, RestoredSashPositionSurvivesShowingTheFrame)
     EXPECT_EQ(browser->GetSashPosition(), 230);
 }
 
-TEST_F(AppStartup, RememberedFolderIsSelectedAtStart)
+// Whether the tree's selected item lies within the tree's height.
+bool SelectionInView(wxTreeCtrl* tree)
+{
+    wxRect item;
+    return tree->GetSelection().IsOk() && tree->GetBoundingRect(tree->GetSelection(), item) && item.y >= 0 &&
+           item.GetBottom() < tree->GetClientSize().y;
+}
+
+TEST_F(AppStartup, RememberedFolderIsSelectedOpenedAndInView)
 {
     const wxString deep = MakeTestDir(wxS("a")) + wxS("/b/c/d/e/f/g");
     ASSERT_TRUE(WriteTextFile(deep + wxS("/picture.png"), "not really"));
     ASSERT_TRUE(WriteTextFile(ConfigFilePath(), "[Files]\nDocumentDir=" + deep.utf8_string() + "\n"));
     ASSERT_TRUE(wxGetApp().OnInit());
+    apMainFrame* frame = MainFrame();
+    ASSERT_TRUE(WaitFor([frame] { return frame->IsActive(); }));
 
-    wxFileBrowserWindow* browser = MainFrame()->GetImageBrowserWindow()->GetBrowserWindow();
-    // The tree picks the folder's first file.
-    EXPECT_EQ(browser->GetSelection(), deep + wxS("/picture.png"));
+    // The folder itself, opened, not the first file in it.
+    wxFileBrowserWindow* browser = frame->GetImageBrowserWindow()->GetBrowserWindow();
+    EXPECT_EQ(browser->GetDirSelection(), deep);
+    wxTreeCtrl* tree = browser->GetDirCtrl()->GetTreeCtrl();
+    EXPECT_TRUE(tree->IsExpanded(tree->GetSelection()));
+    EXPECT_TRUE(WaitFor([tree] { return SelectionInView(tree); }));
+
+    // The window manager may size the frame again after the tree has
+    // scrolled: here the tree scrolled while tall, then shrinks.
+    frame->SetSize(wxSize(640, 900));
+    ASSERT_TRUE(WaitFor([tree] { return tree->GetClientSize().y > 400; }));
+    tree->Scroll(0, 0);
+    tree->EnsureVisible(tree->GetSelection());
+    ASSERT_TRUE(SelectionInView(tree));
+    frame->SetSize(wxSize(640, 420));
+    ASSERT_TRUE(WaitFor([tree] { return tree->GetClientSize().y < 300; }));
+    EXPECT_TRUE(WaitFor([tree] { return SelectionInView(tree); }));
 }
 
 TEST_F(AppStartup, DamagedLinesCostNoOtherValue)
@@ -231,27 +344,6 @@ TEST_F(AppStartup, LongFolderHistoryLoadsOnlyTheEntriesKept)
     }
 }
 
-// Counts the error messages logged while it exists: in the program each
-// would reach the user in a message box.
-class ErrorCounter : public wxLog
-{
-public:
-    ErrorCounter() : m_previous(wxLog::SetActiveTarget(this)) {}
-    ~ErrorCounter() override { wxLog::SetActiveTarget(m_previous); }
-
-    std::vector<wxString> errors;
-
-protected:
-    void DoLogRecord(wxLogLevel level, const wxString& message, const wxLogRecordInfo&) override
-    {
-        if (level <= wxLOG_Error)
-            errors.push_back(message);
-    }
-
-private:
-    wxLog* m_previous;
-};
-
 std::set<wxString> FilesIn(const wxString& folder)
 {
     std::set<wxString> names;
@@ -269,16 +361,17 @@ TEST_F(AppStartup, FolderInPlaceOfTheSettingsFileIsReportedOnceAndLeftAlone)
     ASSERT_TRUE(WriteTextFile(folder + wxS("/inside.txt"), "mine"));
     const std::set<wxString> homeBefore = FilesIn(TestHome());
 
-    ErrorCounter log;
+    LogCapture log;
     ASSERT_TRUE(wxGetApp().OnInit());
     RunUntilClosed([] { MainFrame()->Close(); });
     wxGetApp().OnExit();
 
     // One message for the whole run, naming the file.
-    EXPECT_EQ(log.errors.size(), 1u);
-    if (!log.errors.empty())
+    const std::vector<wxString> errors = log.AtLeast(wxLOG_Error);
+    EXPECT_EQ(errors.size(), 1u);
+    if (!errors.empty())
     {
-        EXPECT_NE(log.errors.front().Find(folder), wxNOT_FOUND) << log.errors.front();
+        EXPECT_NE(errors.front().Find(folder), wxNOT_FOUND) << errors.front();
     }
     // No temporary files left in the home folder, and the folder as it was.
     EXPECT_EQ(FilesIn(TestHome()), homeBefore);
@@ -287,16 +380,92 @@ TEST_F(AppStartup, FolderInPlaceOfTheSettingsFileIsReportedOnceAndLeftAlone)
     EXPECT_EQ(ReadTextFile(folder + wxS("/inside.txt")), "mine");
 }
 
+
+// Fails the running test on every warning or critical that GLib, GDK or GTK
+// log from now on. GLib takes one log writer per process, set once.
+void FailOnToolkitWarnings()
+{
+    static const bool installed = [] {
+        g_log_set_writer_func(
+            [](GLogLevelFlags level, const GLogField* fields, gsize count, gpointer) {
+                if (level & (G_LOG_LEVEL_ERROR | G_LOG_LEVEL_CRITICAL | G_LOG_LEVEL_WARNING))
+                {
+                    std::string domain, message;
+                    for (gsize i = 0; i < count; ++i)
+                    {
+                        const std::string key = fields[i].key;
+                        const char* value = static_cast<const char*>(fields[i].value);
+                        if (key == "GLIB_DOMAIN")
+                            domain = value;
+                        else if (key == "MESSAGE")
+                            message = fields[i].length < 0 ? std::string(value) : std::string(value, fields[i].length);
+                    }
+                    ADD_FAILURE() << domain << ": " << message;
+                }
+                return g_log_writer_default(level, fields, count, nullptr);
+            },
+            nullptr, nullptr);
+        return true;
+    }();
+    (void)installed;
+}
+
+struct StartCase
+{
+    const char* name;
+    std::string config;
+};
+
+std::ostream& operator<<(std::ostream& out, const StartCase& c)
+{
+    return out << c.name;
+}
+
+class AppStartupShowing : public AppStartup, public ::testing::WithParamInterface<StartCase>
+{
+};
+
+TEST_P(AppStartupShowing, ShowsTheFrameWithoutToolkitWarnings)
+{
+    FailOnToolkitWarnings();
+    if (!GetParam().config.empty())
+    {
+        ASSERT_TRUE(WriteTextFile(ConfigFilePath(), GetParam().config));
+    }
+    ASSERT_TRUE(wxGetApp().OnInit());
+
+    apMainFrame* frame = MainFrame();
+    ASSERT_TRUE(WaitFor([frame] { return frame->IsActive() || frame->IsIconized(); }));
+    // Laid out and painted at its final size.
+    EXPECT_TRUE(WaitUntilPlaced(frame, frame->GetImageBrowserWindow()->GetBrowserWindow()));
+    RunUntilClosed([frame] { frame->Close(); });
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    AppStartup, AppStartupShowing,
+    ::testing::Values(StartCase{"first run", ""},
+                      StartCase{"saved window", "[Windows]\nWindowX=40\nWindowY=50\nWindowWidth=700\nWindowHeight=650\n"},
+                      StartCase{"maximized", "[Misc]\nFrameStatus=3\n"}),
+    [](const ::testing::TestParamInfo<StartCase>& info) {
+        std::string name;
+        for (const char* p = info.param.name; *p; ++p)
+            if (*p != ' ')
+                name += *p;
+        return name;
+    });
+
 struct FrameStateCase
 {
     int status;
     bool iconized;
     bool maximized;
+    // The user iconizes the frame before closing it.
+    bool iconizedAtClose;
 };
 
 std::ostream& operator<<(std::ostream& out, const FrameStateCase& c)
 {
-    return out << "status " << c.status;
+    return out << "status " << c.status << (c.iconizedAtClose ? ", iconized at close" : "");
 }
 
 // Each start needs a fresh application object, hence one process per case.
@@ -304,24 +473,43 @@ class AppFrameState : public AppStartup, public ::testing::WithParamInterface<Fr
 {
 };
 
-TEST_P(AppFrameState, RestoresTheSavedState)
+TEST_P(AppFrameState, RestoresTheSavedStateAndStoresOnlyTheNormalRectangle)
 {
     const FrameStateCase& c = GetParam();
-    ASSERT_TRUE(WriteTextFile(ConfigFilePath(), "[Misc]\nFrameStatus=" + std::to_string(c.status) + "\n"));
+    const wxRect saved(30, 40, 500, 400);
+    ASSERT_TRUE(WriteTextFile(ConfigFilePath(), "[Misc]\nFrameStatus=" + std::to_string(c.status) +
+                                                    "\n[Windows]\nWindowX=30\nWindowY=40\n"
+                                                    "WindowWidth=500\nWindowHeight=400\n"));
     ASSERT_TRUE(wxGetApp().OnInit());
     apMainFrame* frame = MainFrame();
 
     EXPECT_TRUE(WaitFor([&] { return frame->IsMaximized() == c.maximized && frame->IsIconized() == c.iconized; }))
         << "maximized " << frame->IsMaximized() << ", iconized " << frame->IsIconized();
 
-    RunUntilClosed([frame] { frame->Close(); });
-    EXPECT_EQ(wxGetApp().GetSettings().m_frameStatus, c.status == 2 || c.status == 3 ? c.status : 1);
+    wxRect atClose;
+    RunUntilClosed([frame, &c, &atClose] {
+        if (c.iconizedAtClose)
+        {
+            frame->Iconize();
+            EXPECT_TRUE(WaitFor([frame] { return frame->IsIconized(); }));
+        }
+        atClose = frame->GetRect();
+        frame->Close();
+    });
+
+    // Maximized counts before iconized; only a normal frame's rectangle is
+    // worth restoring, so a maximized or iconized one leaves the saved one.
+    const tvSettings& settings = wxGetApp().GetSettings();
+    const int stored = c.maximized ? 3 : c.iconized || c.iconizedAtClose ? 2 : 1;
+    EXPECT_EQ(settings.m_frameStatus, stored);
+    EXPECT_EQ(settings.m_frameRect, stored == 1 ? atClose : saved);
 }
 
 INSTANTIATE_TEST_SUITE_P(AppStartup, AppFrameState,
-                         ::testing::Values(FrameStateCase{1, false, false}, FrameStateCase{2, true, false},
-                                           FrameStateCase{3, false, true}, FrameStateCase{0, false, false},
-                                           FrameStateCase{7, false, false}));
+                         ::testing::Values(FrameStateCase{1, false, false, false}, FrameStateCase{2, true, false, false},
+                                           FrameStateCase{3, false, true, false}, FrameStateCase{0, false, false, false},
+                                           FrameStateCase{7, false, false, false}, FrameStateCase{1, false, false, true},
+                                           FrameStateCase{3, false, true, true}));
 
 struct SavedRectCase
 {

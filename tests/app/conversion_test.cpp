@@ -211,7 +211,7 @@ TEST_F(Conversion, RefusedConversionsWriteNothing)
         {"no destination folder",
          [&] {
              Click(ID_USE_ORIGINAL_SIZE, true);
-             SelectEmptyFolder();
+             SelectFolder();
              Click(ID_USE_SOURCE_FOLDER, false);
              browser->SetSelection(png);
              ChooseType(wxS("BMP"));

@@ -1,5 +1,6 @@
 // The workspace: pages, options panel, selection handling, folder history,
 // options in the configuration and XPM editing.
+#include <functional>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -15,6 +16,7 @@
 #include "app/appconfig.h"
 #include "app/texteditor.h"
 #include "filebrowser/browseimage.h"
+#include "filebrowser/browserfactory.h"
 #include "support/dialogs.h"
 #include "workspacetesting.h"
 
@@ -77,10 +79,14 @@ TEST_F(Workspace, PagesAndOptionsAsBuilt)
     workspace->SetContextHelp(12345, wxS("nothing"));
     EXPECT_EQ(HelpTexts(workspace), helpBefore);
 
-    // Until InitPanel, the controls show how they were made.
-    EXPECT_FALSE(Control<wxCheckBox>(ID_USE_ORIGINAL_SIZE)->GetValue());
+    // InitPanel shows the options as loaded.
+    ASSERT_TRUE(WriteTextFile(ConfigFilePath(), "[ImageBrowser]\nUseOriginalSize=0\n"));
+    {
+        std::unique_ptr<wxFileConfig> config = tvOpenConfig();
+        workspace->LoadConfig(*config);
+    }
     workspace->InitPanel();
-    EXPECT_TRUE(Control<wxCheckBox>(ID_USE_ORIGINAL_SIZE)->GetValue());
+    EXPECT_FALSE(Control<wxCheckBox>(ID_USE_ORIGINAL_SIZE)->GetValue());
     EXPECT_TRUE(Control<wxCheckBox>(ID_USE_SOURCE_FOLDER)->GetValue());
 }
 
@@ -167,14 +173,19 @@ TEST_F(Workspace, SelectingAnImageShowsItsSizeAndFolder)
     EXPECT_EQ(Control<wxComboBox>(ID_FOLDER_HISTORY)->GetStringSelection(), folder);
 
     // A non-image file or a folder clears it all again.
-    for (const wxString& other : {folder + wxS("/notes.txt"), MakeTestDir(wxS("empty"))})
+    const std::pair<const char*, std::function<void()>> others[] = {
+        {"text file", [&] { browser->SetSelection(folder + wxS("/notes.txt")); }},
+        {"folder", [&] { SelectFolder(); }},
+    };
+    for (const auto& other : others)
     {
+        SCOPED_TRACE(other.first);
         browser->SetSelection(png);
-        browser->SetSelection(other);
-        EXPECT_FALSE(workspace->CanConvertSelection()) << other;
-        EXPECT_EQ(Text(ID_ORIGINAL_WIDTH), wxS("0")) << other;
-        EXPECT_EQ(Text(ID_NEW_WIDTH), wxS("0")) << other;
-        EXPECT_EQ(Text(ID_DESTINATION_FOLDER), wxString()) << other;
+        other.second();
+        EXPECT_FALSE(workspace->CanConvertSelection());
+        EXPECT_EQ(Text(ID_ORIGINAL_WIDTH), wxS("0"));
+        EXPECT_EQ(Text(ID_NEW_WIDTH), wxS("0"));
+        EXPECT_EQ(Text(ID_DESTINATION_FOLDER), wxString());
     }
 }
 
@@ -203,7 +214,7 @@ TEST_F(Workspace, CustomSizeSurvivesSelectionsUntilOriginalSizeIsTicked)
 
     // Without a known original size the new size cannot be typed.
     Click(ID_USE_ORIGINAL_SIZE, false);
-    SelectEmptyFolder();
+    SelectFolder();
     EXPECT_FALSE(Enabled(ID_NEW_WIDTH));
     EXPECT_FALSE(Enabled(ID_NEW_HEIGHT));
 }
@@ -231,7 +242,7 @@ TEST_F(Workspace, SourceFolderOptionFollowsTheSelection)
     Click(ID_USE_SOURCE_FOLDER, true);
     EXPECT_EQ(Text(ID_DESTINATION_FOLDER), folder);
     Click(ID_USE_SOURCE_FOLDER, false);
-    SelectEmptyFolder();
+    SelectFolder();
     EXPECT_FALSE(Enabled(ID_BROWSE_DESTINATION));
     Click(ID_USE_SOURCE_FOLDER, true);
     EXPECT_EQ(Text(ID_DESTINATION_FOLDER), wxString());
@@ -284,14 +295,20 @@ TEST_F(Workspace, FolderHistoryKeepsFirstVisitsInFront)
         EXPECT_EQ(combo->GetString(i), workspace->GetFolderHistory()[i]);
 }
 
-TEST_F(Workspace, ChoosingAHistoryEntryMovesTheTree)
+TEST_F(Workspace, ChoosingAHistoryEntryOpensThatFolder)
 {
     const wxString a = MakeTestDir(wxS("a"));
+    MakeImage(wxS("inside.png"), 5, 5, a);
     workspace->AddFolderToHistory(a, true);
     wxCommandEvent choose(wxEVT_COMBOBOX, ID_FOLDER_HISTORY);
     choose.SetString(a);
     workspace->GetEventHandler()->ProcessEvent(choose);
+
+    // The folder itself, opened, not the first file in it.
     EXPECT_EQ(browser->GetDirSelection(), a);
+    EXPECT_EQ(browser->GetSelection(), wxString());
+    wxTreeCtrl* tree = browser->GetDirCtrl()->GetTreeCtrl();
+    EXPECT_TRUE(tree->IsExpanded(tree->GetSelection()));
 }
 
 TEST_F(Workspace, OptionsRoundTripThroughTheConfiguration)
@@ -370,6 +387,43 @@ TEST_F(Workspace, FrameCommandsFollowTheSelection)
     EXPECT_FALSE(tools->GetToolEnabled(wxID_SAVE));
 }
 
+TEST_F(Workspace, TreeLeavesItsViewAloneOnceTheUserScrolls)
+{
+    ASSERT_TRUE(WaitFor([&] { return frame->IsActive(); }));
+    wxTreeCtrl* tree = browser->GetDirCtrl()->GetTreeCtrl();
+    auto selectionInView = [tree] {
+        wxRect item;
+        return tree->GetBoundingRect(tree->GetSelection(), item) && item.y >= 0 &&
+               item.GetBottom() < tree->GetClientSize().y;
+    };
+    auto resize = [&](int height) {
+        const wxSize before = tree->GetSize();
+        frame->SetSize(wxSize(800, height));
+        ASSERT_TRUE(WaitFor([&] { return tree->GetSize() != before; }));
+        for (int i = 0; i < 5; ++i)
+            wxYield();
+    };
+    // The last of many folders, far down the tree.
+    const wxString crowd = MakeTestDir(wxS("crowd"));
+    for (int i = 0; i < 60; ++i)
+        ASSERT_TRUE(wxMkdir(wxString::Format(wxS("%s/f%02d"), crowd, i)));
+    browser->SetDirSelection(crowd + wxS("/f59"));
+    resize(620);
+    ASSERT_TRUE(selectionInView());
+
+    // The user turns the wheel, then the frame changes size.
+    wxMouseEvent wheel(wxEVT_MOUSEWHEEL);
+    wheel.m_wheelRotation = 120;
+    wheel.m_wheelDelta = 120;
+    wheel.m_linesPerAction = 3;
+    tree->GetEventHandler()->ProcessEvent(wheel);
+    tree->Scroll(0, 0);
+    ASSERT_FALSE(selectionInView());
+    resize(580);
+    EXPECT_EQ(tree->GetViewStart().y, 0);
+    EXPECT_FALSE(selectionInView());
+}
+
 // XPM editing
 
 class XpmEditing : public WorkspaceTest
@@ -423,7 +477,7 @@ TEST_F(XpmEditing, OtherSelectionsDiscardUnsavedEdits)
     browser->SetSelection(xpm);
     EXPECT_EQ(Editor()->GetValue().utf8_string(), original);
     // With nothing selected for editing, saving does nothing.
-    SelectEmptyFolder();
+    SelectFolder();
     EXPECT_FALSE(workspace->SaveXPM());
     EXPECT_EQ(ReadTextFile(xpm), original);
 }
@@ -454,22 +508,28 @@ TEST_F(XpmEditing, FailedSaveKeepsTheEditsMarkedUnsaved)
     EXPECT_FALSE(wxFileExists(xpm));
 }
 
-TEST_F(Workspace, ClosingRemembersTheSelectedFilesFolder)
+TEST_F(Workspace, ClosingRemembersTheSelectedFolder)
 {
+    const wxString other = MakeTestDir(wxS("other"));
+    MakeImage(wxS("b.png"), 10, 10, other);
     const wxString png = MakeImage(wxS("a.png"), 10, 10);
-    browser->SetSelection(png);
-    frame->Close(true);
-    EXPECT_EQ(wxGetApp().GetSettings().m_documentDir, folder);
-    frame = new apMainFrame(nullptr, wxID_ANY, wxS("Tavolux"), wxDefaultPosition, wxSize(800, 700),
-                            wxDEFAULT_FRAME_STYLE);
-    // The next start goes back there; the tree then picks the folder's first file.
-    EXPECT_EQ(wxPathOnly(frame->GetImageBrowserWindow()->GetBrowserWindow()->GetDirSelection()), folder);
 
-    frame->GetImageBrowserWindow()->GetBrowserWindow()->SetSelection(MakeTestDir(wxS("empty")));
-    frame->Close(true);
-    EXPECT_EQ(wxGetApp().GetSettings().m_documentDir, wxString());
-    frame = new apMainFrame(nullptr, wxID_ANY, wxS("Tavolux"), wxDefaultPosition, wxSize(800, 700),
-                            wxDEFAULT_FRAME_STYLE);
+    // A file stands for its folder; a folder, even one holding files, for itself.
+    const std::pair<std::function<void(wxFileBrowserWindow*)>, wxString> cases[] = {
+        {[&](wxFileBrowserWindow* b) { b->SetSelection(png); }, folder},
+        {[&](wxFileBrowserWindow* b) { b->SetDirSelection(other); }, other},
+    };
+    for (const auto& c : cases)
+    {
+        c.first(frame->GetImageBrowserWindow()->GetBrowserWindow());
+        frame->Close(true);
+        EXPECT_EQ(wxGetApp().GetSettings().m_documentDir, c.second);
+
+        // The next start opens that folder itself.
+        frame = new apMainFrame(nullptr, wxID_ANY, wxS("Tavolux"), wxDefaultPosition, wxSize(800, 700),
+                                wxDEFAULT_FRAME_STYLE);
+        EXPECT_EQ(frame->GetImageBrowserWindow()->GetBrowserWindow()->GetDirSelection(), c.second);
+    }
 }
 
 } // namespace

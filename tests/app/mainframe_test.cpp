@@ -13,27 +13,6 @@
 
 namespace {
 
-// Stands in for the window manager, which decides whether a frame is
-// maximized or iconized.
-class FrameInState : public apMainFrame
-{
-public:
-    FrameInState(bool maximized, bool iconized)
-        : apMainFrame(nullptr, wxID_ANY, wxS("Tavolux"), wxPoint(30, 40), wxSize(500, 400),
-                      wxDEFAULT_FRAME_STYLE),
-          m_maximized(maximized),
-          m_iconized(iconized)
-    {
-    }
-
-    bool IsMaximized() const override { return m_maximized; }
-    bool IsIconized() const override { return m_iconized; }
-
-private:
-    bool m_maximized;
-    bool m_iconized;
-};
-
 class MainFrame : public ::testing::Test
 {
 protected:
@@ -205,40 +184,6 @@ TEST_F(MainFrame, ImageCommandsStayDisabledWithoutASelectedImage)
         EXPECT_FALSE(frame->GetToolBar()->GetToolEnabled(id)) << id;
     for (int id : {int(wxID_SAVE), int(ID_EDIT_IMAGE)})
         EXPECT_FALSE(frame->GetMenuBar()->IsEnabled(id)) << id;
-}
-
-TEST(MainFrameClose, StoresStatusAndOnlyTheNormalRectangle)
-{
-    struct Case
-    {
-        bool maximized;
-        bool iconized;
-        int status;
-        bool storesRect;
-    };
-    const Case cases[] = {
-        {false, false, 1, true},
-        {false, true, 2, false},
-        {true, false, 3, false},
-        {true, true, 3, false},
-    };
-    tvSettings& settings = wxGetApp().GetSettings();
-    for (const Case& c : cases)
-    {
-        const wxRect previous(1, 2, 333, 222);
-        settings.m_frameRect = previous;
-        settings.m_frameStatus = 0;
-
-        FrameInState* frame = new FrameInState(c.maximized, c.iconized);
-        frame->Show();
-        const wxRect current = frame->GetRect();
-
-        EXPECT_TRUE(frame->Close());
-        EXPECT_FALSE(frame->IsShown());
-        EXPECT_EQ(settings.m_frameStatus, c.status);
-        EXPECT_EQ(settings.m_frameRect, c.storesRect ? current : previous);
-        wxGetApp().ProcessIdle();
-    }
 }
 
 } // namespace

@@ -67,8 +67,9 @@ TEST_F(Settings, FirstStartSavesTheDefaults)
         {"Windows/ShowToolBar", "1"},
         {"Windows/WindowX", "10"},
         {"Windows/WindowY", "10"},
-        {"Windows/WindowWidth", "600"},
-        {"Windows/WindowHeight", "560"},
+        // No size yet: the frame fits its contents.
+        {"Windows/WindowWidth", "-1"},
+        {"Windows/WindowHeight", "-1"},
         {"Windows/CaptureWindowX", "200"},
         {"Windows/CaptureWindowY", "200"},
         {"Windows/CaptureWindowWidth", "400"},
@@ -339,7 +340,7 @@ TEST_F(Settings, DamagedFilesStartWithDefaultsAndKeepForeignLines)
         StartAndExit(settings);
 
         EXPECT_EQ(settings.m_showToolTips, true) << c.name;
-        EXPECT_EQ(settings.m_frameRect.width, wxString(c.name) == "truncated" ? 7 : 600) << c.name;
+        EXPECT_EQ(settings.m_frameRect.width, wxString(c.name) == "truncated" ? 7 : -1) << c.name;
         EXPECT_EQ(ReadConfigValue(wxS("Custom/keep")), wxS("me")) << c.name;
         EXPECT_EQ(ReadConfigValue(wxS("Misc/RunningProgram")), wxS("0")) << c.name;
     }
@@ -404,7 +405,7 @@ TEST_F(Settings, WrongTypesKeepTheDefaults)
     settings.LoadConfig();
     EXPECT_EQ(settings.m_frameStatus, 1);
     EXPECT_EQ(settings.m_runCount, 1);
-    EXPECT_EQ(settings.m_frameRect, wxRect(25, 10, 600, 560));
+    EXPECT_EQ(settings.m_frameRect, wxRect(25, 10, -1, -1));
 }
 
 TEST_F(Settings, GenerateFilenameSkipsExistingFiles)

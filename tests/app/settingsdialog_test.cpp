@@ -29,6 +29,7 @@
 #include "app/mainframe.h"
 #include "app/settingsdialog.h"
 #include "app/tavolux.h"
+#include "support/logcapture.h"
 #include "support/testenv.h"
 
 namespace {
@@ -585,20 +586,6 @@ apMainFrame* MainFrame()
     return wxDynamicCast(wxGetApp().GetTopWindow(), apMainFrame);
 }
 
-// Errors and warnings: what the program would show the user in a dialog.
-class RecordingLog : public wxLog
-{
-public:
-    std::vector<wxString> shown;
-
-protected:
-    void DoLogTextAtLevel(wxLogLevel level, const wxString& text) override
-    {
-        if (level <= wxLOG_Warning)
-            shown.push_back(text);
-    }
-};
-
 wxString ReadUrl(const wxString& url)
 {
     wxFileSystem fs;
@@ -707,14 +694,12 @@ TEST_F(HelpBook, ProgramStartsQuietlyWithoutAUsableBook)
             ASSERT_TRUE(WriteTextFile(bundle + wxS("/../Resources/tavolux.htb"), c.content));
         }
 
-        std::unique_ptr<RecordingLog> log(new RecordingLog);
-        wxLog* previous = wxLog::SetActiveTarget(log.get());
-        Start(bundle);
-        wxLog::FlushActive();
-        wxLog::SetActiveTarget(previous);
-
-        for (const wxString& message : log->shown)
-            ADD_FAILURE() << message;
+        {
+            LogCapture log;
+            Start(bundle);
+            wxLog::FlushActive();
+            EXPECT_EQ(log.AtLeast(wxLOG_Warning), std::vector<wxString>());
+        }
         EXPECT_TRUE(help->GetHelpData()->GetBookRecArray().IsEmpty());
         EXPECT_FALSE(ContentsEnabled());
 

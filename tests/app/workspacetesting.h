@@ -24,6 +24,10 @@ protected:
         wxInitAllImageHandlers();
         delete wxHelpProvider::Set(new wxSimpleHelpProvider);
         folder = MakeTestDir(wxS("pictures"));
+        // The tree starts at the root, as when the user last left it there:
+        // the home folder stays unread until a test selects something in it,
+        // so folders a test makes there are listed.
+        wxGetApp().GetSettings().m_documentDir = wxS("/");
         frame = new apMainFrame(nullptr, wxID_ANY, wxS("Tavolux"), wxDefaultPosition, wxSize(800, 700),
                                 wxDEFAULT_FRAME_STYLE);
         frame->Show();
@@ -72,9 +76,8 @@ protected:
         frame->ProcessWindowEvent(event);
     }
 
-    // Selects a folder in the tree. The tree selects a folder's first file
-    // when it has one, so this makes a new empty folder to select.
-    void SelectEmptyFolder() { browser->SetSelection(MakeTestDir(wxS("empty"))); }
+    // Selects the test's folder itself, not a file in it.
+    void SelectFolder() { browser->SetDirSelection(folder); }
 
     // Whether the control is enabled after update-UI events ran.
     bool Enabled(int id)

@@ -21,6 +21,7 @@
 #include <wx/wfstream.h>
 #include <wx/zipstrm.h>
 
+#include "support/logcapture.h"
 #include "support/testenv.h"
 
 // Archive members: name inside the archive and exact bytes.
@@ -68,45 +69,6 @@ inline std::string ReadLocation(const wxString& location)
         bytes.append(chunk, stream->LastRead());
     return bytes;
 }
-
-// While it exists, log messages are recorded here instead of being shown.
-class LogCapture : public wxLog
-{
-public:
-    struct Record
-    {
-        wxLogLevel level;
-        wxString text;
-    };
-
-    LogCapture() : m_previous(wxLog::SetActiveTarget(this)) {}
-    ~LogCapture() override { wxLog::SetActiveTarget(m_previous); }
-    LogCapture(const LogCapture&) = delete;
-    LogCapture& operator=(const LogCapture&) = delete;
-
-    const std::vector<Record>& Records() const { return m_records; }
-
-    // Messages a user would have seen in a dialog: errors, warnings and
-    // plain messages.
-    std::vector<wxString> Shown() const
-    {
-        std::vector<wxString> shown;
-        for (const Record& record : m_records)
-            if (record.level <= wxLOG_Message)
-                shown.push_back(record.text);
-        return shown;
-    }
-
-protected:
-    void DoLogRecord(wxLogLevel level, const wxString& text, const wxLogRecordInfo&) override
-    {
-        m_records.push_back({level, text});
-    }
-
-private:
-    wxLog* m_previous;
-    std::vector<Record> m_records;
-};
 
 // What a picture loader gives for a name, once UsePictureSources() has set
 // up the folder: a target that holds a 7 by 7 picture beforehand when preset

@@ -163,7 +163,8 @@ void wxFileBrowserWindow::SetSelection(const wxString& path)
 
 void wxFileBrowserWindow::SetDirSelection(const wxString& path)
 {
-    SetSelection(path);
+    if (m_dirCtrl)
+        m_dirCtrl->ExpandAndSelect(path);
 }
 
 void wxFileBrowserWindow::SetFilter(const wxString& filter)

@@ -102,7 +102,11 @@ public:
     wxString GetSelection() const;
     // The selected path, file or folder.
     wxString GetDirSelection() const;
+    // Expands the tree to path and selects it; a folder's first file instead
+    // when the tree's style says so, as the default tree's does.
     void SetSelection(const wxString& path);
+    // Expands the tree to path and selects that very item, also a folder
+    // that holds files.
     void SetDirSelection(const wxString& path);
     void SetFilter(const wxString& filter);
     void SetFilterIndex(int index);

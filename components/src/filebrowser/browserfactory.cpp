@@ -22,6 +22,14 @@ void wxFileBrowserDirCtrl::RefreshDir(wxTreeItemId item)
     ExpandDir(item);
 }
 
+void wxFileBrowserDirCtrl::ExpandAndSelect(const wxString& path)
+{
+    const long style = GetWindowStyleFlag();
+    SetWindowStyleFlag(style & ~wxDIRCTRL_SELECT_FIRST);
+    SetPath(path);
+    SetWindowStyleFlag(style);
+}
+
 wxFileBrowserDirCtrl* wxFileBrowserWindowFactory::CreateDirWindow(wxWindow* parent, long browserStyle,
                                                                   const wxString& filter, int defaultFilter)
 {

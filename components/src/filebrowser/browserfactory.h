@@ -18,6 +18,9 @@ public:
     // Collapses and re-expands the folder item, so files created or deleted
     // since it was first expanded show up or go.
     void RefreshDir(wxTreeItemId item);
+    // Expands the tree to path and selects that very item, a folder too:
+    // SetPath goes on to a folder's first file under wxDIRCTRL_SELECT_FIRST.
+    void ExpandAndSelect(const wxString& path);
 };
 
 // Makes the browser's panes; derive from it to put other windows in a

@@ -23,6 +23,7 @@
 #include "engine/imagetype.h"
 #include "support/decoderbreakers.h"
 #include "engine/imageconvert.h"
+#include "support/logcapture.h"
 #include "support/photograph.h"
 #include "support/testenv.h"
 
@@ -41,25 +42,6 @@ const struct OutputType
     {"PNG", wxBITMAP_TYPE_PNG}, {"BMP", wxBITMAP_TYPE_BMP}, {"JPEG", wxBITMAP_TYPE_JPEG},
     {"TIFF", wxBITMAP_TYPE_TIFF}, {"XPM", wxBITMAP_TYPE_XPM}, {"PNM", wxBITMAP_TYPE_PNM},
     {"PCX", wxBITMAP_TYPE_PCX},
-};
-
-// Keeps every message the toolkit logs while it exists.
-class LogRecorder : public wxLog
-{
-public:
-    LogRecorder() : m_previous(wxLog::SetActiveTarget(this)) {}
-    ~LogRecorder() override { wxLog::SetActiveTarget(m_previous); }
-
-    std::vector<wxString> messages;
-
-protected:
-    void DoLogRecord(wxLogLevel, const wxString& message, const wxLogRecordInfo&) override
-    {
-        messages.push_back(message);
-    }
-
-private:
-    wxLog* m_previous;
 };
 
 // ImageMagick, as a reader independent of the toolkit.
@@ -363,10 +345,12 @@ TEST_F(ImageConvert, DamagedAndOddInputsFailQuietly)
     paths.push_back(in + wxS("/missing.png"));
     paths.push_back(in + wxS("/readme.txt"));
 
-    LogRecorder log;
-    wxLogWarning("control");
-    ASSERT_EQ(log.messages.size(), 1u) << "the recorder hears nothing";
-    log.messages.clear();
+    {
+        LogCapture control;
+        wxLogWarning("control");
+        ASSERT_EQ(control.Records().size(), 1u) << "the capture hears nothing";
+    }
+    LogCapture log;
 
     for (const wxString& path : paths)
     {
@@ -380,7 +364,7 @@ TEST_F(ImageConvert, DamagedAndOddInputsFailQuietly)
                   tvCONVERT_LOAD_FAILED);
         EXPECT_FALSE(wxFileExists(destination));
     }
-    EXPECT_TRUE(log.messages.empty()) << log.messages.front();
+    EXPECT_EQ(log.AtLeast(wxLOG_Max), std::vector<wxString>());
     // The intact originals still load, so the damage is what failed above.
     for (const wxString& path : valid)
     {
@@ -435,13 +419,13 @@ TEST_F(ImageConvert, ExistingFileSurvivesAFailedSave)
         SCOPED_TRACE(c.name);
         const wxString destination = out + wxS("/") + c.name;
         ASSERT_TRUE(WriteTextFile(destination, "the old content"));
-        LogRecorder log;
+        LogCapture log;
 
         EXPECT_EQ(tvConvertImageFile(source, destination, c.type, wxSize(640, 480)), tvCONVERT_SAVE_FAILED);
 
         EXPECT_TRUE(ReadTextFile(destination) == "the old content");
         EXPECT_EQ(Entries(out), (std::set<wxString>{wxString(c.name)}));
-        EXPECT_TRUE(log.messages.empty());
+        EXPECT_EQ(log.AtLeast(wxLOG_Max), std::vector<wxString>());
         wxRemoveFile(destination);
     }
 }

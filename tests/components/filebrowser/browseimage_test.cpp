@@ -34,6 +34,7 @@
 #include "support/decoderbreakers.h"
 #include "uiutils/effects.h"
 #include "engine/imagetype.h"
+#include "support/logcapture.h"
 #include "support/testenv.h"
 
 #include "filebrowser/missimg.xpm"
@@ -198,19 +199,6 @@ PictureRule MissingPicture()
 
 const wxRect kMissingRect(84, 84, 32, 32);
 
-// Every message that reaches the log while it is installed.
-class RecordingLog : public wxLog
-{
-public:
-    std::vector<wxString> messages;
-
-protected:
-    void DoLogRecord(wxLogLevel, const wxString& message, const wxLogRecordInfo&) override
-    {
-        messages.push_back(message);
-    }
-};
-
 // What the process writes to stderr meanwhile: decoders print their
 // complaints there unless told not to.
 class StderrCapture
@@ -322,8 +310,7 @@ protected:
     {
         Rendering rendering;
         wxBitmap bitmap(kPreviewSize, kPreviewSize, 24);
-        RecordingLog log;
-        wxLog* const previous = wxLog::SetActiveTarget(&log);
+        LogCapture log;
         StderrCapture errors;
         {
             wxMemoryDC dc(bitmap);
@@ -335,8 +322,7 @@ protected:
             dc.SelectObject(wxNullBitmap);
         }
         rendering.stderrText = errors.Finish();
-        wxLog::SetActiveTarget(previous);
-        rendering.messages = log.messages;
+        rendering.messages = log.AtLeast(wxLOG_Max);
         rendering.picture = bitmap.ConvertToImage();
         return rendering;
     }

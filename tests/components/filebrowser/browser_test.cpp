@@ -29,7 +29,7 @@ protected:
         ASSERT_FALSE(dir.empty());
         for (const char* name : {"a.txt", "b.txt", "c.dat"})
             ASSERT_TRUE(WriteTextFile(Path(name), name));
-        // Empty, so that selecting them does not jump to a file inside.
+        // Folders to move between.
         ASSERT_TRUE(wxMkdir(Path("empty1")));
         ASSERT_TRUE(wxMkdir(Path("empty2")));
         // On the parent: the notification rises like a command event.
@@ -99,6 +99,10 @@ TEST_F(Browser, NotifiesEachKindOfSelection)
          wxS("a.txt")},
         {"folder", [this] { browser->SetDirSelection(Path("empty1")); }, true, Path("empty1"), false,
          wxEmptyString},
+        {"folder holding files", [this] { browser->SetDirSelection(dir); }, true, dir, false, wxEmptyString},
+        // The tree's style takes a folder given to SetSelection on to its first file.
+        {"folder given as a selection", [this] { browser->SetSelection(dir); }, false, Path("a.txt"), true,
+         wxS("a.txt")},
         {"item without data", [this] { SelectItemWithoutData(); }, false, wxEmptyString, false,
          wxEmptyString},
     };

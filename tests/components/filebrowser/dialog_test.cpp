@@ -105,8 +105,8 @@ protected:
     {
         dir = MakeTestDir(wxS("dialog"));
         ASSERT_FALSE(dir.empty());
+        // The folder holds a file, which selecting the folder must not pick.
         ASSERT_TRUE(WriteTextFile(Path("a.txt"), "a"));
-        ASSERT_TRUE(wxMkdir(Path("empty")));
     }
 
     void TearDown() override { delete dialog; }
@@ -165,7 +165,7 @@ TEST_F(BrowserDialog, OkIsAcceptedOnlyWithAFileSelected)
         if (c.selectFile)
             dialog->SetSelection(Path("a.txt"));
         else
-            dialog->SetDirSelection(Path("empty"));
+            dialog->SetDirSelection(dir);
 
         ShownMessage shown;
         const int result = RunModal(dialog, [&] {
@@ -216,7 +216,7 @@ TEST_F(BrowserDialog, PluginIsActivatedOnceAtTheFirstIdleTimeWithAFile)
 TEST_F(BrowserDialog, IdleActivationWaitsForAFileToBeSelected)
 {
     MakeDialog()->SwallowActivation();
-    dialog->SetDirSelection(Path("empty"));
+    dialog->SetDirSelection(dir);
 
     size_t withFolder = 0, onceFileSelected = 0, later = 0;
     const int result = RunModal(dialog, [&] {
@@ -257,7 +257,7 @@ TEST_F(BrowserDialog, BecomingActiveActivatesTheSelectedFilesPlugin)
         if (c.selectFile)
             dialog->SetSelection(Path("a.txt"));
         else
-            dialog->SetDirSelection(Path("empty"));
+            dialog->SetDirSelection(dir);
         calls.clear();
 
         wxActivateEvent event(wxEVT_ACTIVATE, c.active);
@@ -426,8 +426,8 @@ TEST_F(BrowserDialog, ForwardsSelectionAndPropertiesToTheBrowser)
     dialog->SetSelection(Path("a.txt"));
     EXPECT_EQ(browser->GetSelection(), Path("a.txt"));
     EXPECT_EQ(dialog->GetSelection(), Path("a.txt"));
-    dialog->SetDirSelection(Path("empty"));
-    EXPECT_EQ(browser->GetDirSelection(), Path("empty"));
+    dialog->SetDirSelection(dir);
+    EXPECT_EQ(browser->GetDirSelection(), dir);
     EXPECT_EQ(dialog->GetSelection(), wxString());
 
     dialog->SetProperty(wxS("zoom"), wxVariant(3L));

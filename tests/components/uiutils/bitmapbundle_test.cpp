@@ -12,6 +12,7 @@
 
 #include "uiutils/bitmapbundle.h"
 #include "uiutils/hidpi.h"
+#include "support/logcapture.h"
 #include "support/testenv.h"
 
 static void PrintTo(const wxSize& size, std::ostream* out)
@@ -91,16 +92,6 @@ protected:
         sizes.push_back(size);
         return MakeBitmap(size.x > 0 ? size.x : 20);
     }
-};
-
-// Collects log messages so that a test can insist on silence.
-class CountingLog : public wxLog
-{
-public:
-    int messages = 0;
-
-protected:
-    void DoLogRecord(wxLogLevel, const wxString&, const wxLogRecordInfo&) override { ++messages; }
 };
 
 // The bundle follows the HiDPI statics; each test starts from a display of
@@ -834,17 +825,13 @@ TEST_P(LoadTest, LoadsWhatTheTypeAllowsWithoutComplaint)
         break;
     }
 
-    CountingLog* log = new CountingLog;
-    wxLog* previous = wxLog::SetActiveTarget(log);
+    LogCapture log;
     const bool loaded = wxBitmapBundle::LoadIfNecessary(item);
     wxLog::FlushActive();
-    wxLog::SetActiveTarget(previous);
-    const int messages = log->messages;
-    delete log;
 
     EXPECT_EQ(loaded, c.loads);
     EXPECT_EQ(item.m_bitmap.IsOk(), c.loads);
-    EXPECT_EQ(messages, 0);
+    EXPECT_EQ(log.AtLeast(wxLOG_Max), std::vector<wxString>());
 }
 
 INSTANTIATE_TEST_SUITE_P(BitmapBundle, LoadTest, ::testing::ValuesIn(kLoadCases));

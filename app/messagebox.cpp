@@ -1,0 +1,52 @@
+#include "app/messagebox.h"
+
+#include <wx/msgdlg.h>
+#include <wx/toplevel.h>
+
+#include <gtk/gtk.h>
+
+namespace {
+
+const char kCaption[] = "Message";
+
+// wxGTK leaves a message box without a title when its caption is the
+// toolkit's default one, which is "Message" too: the window manager would
+// show an empty title bar. This gives such a box its title as it is shown.
+gboolean TitleUntitledMessageBox(GSignalInvocationHint*, guint, const GValue* params, gpointer)
+{
+    GObject* shown = static_cast<GObject*>(g_value_get_object(&params[0]));
+    if (GTK_IS_MESSAGE_DIALOG(shown))
+    {
+        GtkWindow* window = GTK_WINDOW(shown);
+        const char* title = gtk_window_get_title(window);
+        if (!title || !*title)
+            gtk_window_set_title(window, kCaption);
+    }
+    return TRUE;
+}
+
+// Watches the widgets shown while it exists.
+class MessageBoxTitler
+{
+public:
+    MessageBoxTitler()
+        : m_signal(g_signal_lookup("show", GTK_TYPE_WIDGET)),
+          m_hook(g_signal_add_emission_hook(m_signal, 0, TitleUntitledMessageBox, nullptr, nullptr))
+    {
+    }
+    ~MessageBoxTitler() { g_signal_remove_emission_hook(m_signal, m_hook); }
+    MessageBoxTitler(const MessageBoxTitler&) = delete;
+    MessageBoxTitler& operator=(const MessageBoxTitler&) = delete;
+
+private:
+    guint m_signal;
+    gulong m_hook;
+};
+
+} // namespace
+
+void apShowMessage(const wxString& text, wxWindow* parent)
+{
+    const MessageBoxTitler titler;
+    wxMessageBox(text, kCaption, wxOK | wxCENTRE, parent ? wxGetTopLevelParent(parent) : nullptr);
+}
