@@ -575,7 +575,7 @@ void tvImageWindow::OnConvert(wxCommandEvent&)
     bool ok = false;
     if (m_imageType == wxS("INC"))
     {
-        ok = tvExportCData(source, destination);
+        ok = tvExportCData(source, destination) == tvCONVERT_OK;
         if (!ok)
             apShowMessage(kCouldNotSave, this);
     }
@@ -655,6 +655,8 @@ bool tvImageWindow::Convert(const wxString& source, const wxString& destination,
         return false;
     case tvCONVERT_SAVE_FAILED:
         apShowMessage(kCouldNotSave, this);
+        return false;
+    case tvCONVERT_CANCELLED:
         return false;
     }
     return false;

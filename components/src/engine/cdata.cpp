@@ -87,7 +87,8 @@ std::string tvCDataArrayName(const char* path)
     return name;
 }
 
-bool tvWriteCData(FILE* input, FILE* output, const std::string& name, bool makeConst, bool eofAsZero)
+bool tvWriteCData(FILE* input, FILE* output, const std::string& name, bool makeConst, bool eofAsZero,
+                  const tvTaskStage& stage, std::uint64_t totalBytes)
 {
     const std::string head = std::string("static ") + (makeConst ? "const " : "") + "unsigned char " + name + "[] = {\n";
     bool ok = WriteAll(output, head.data(), head.size());
@@ -95,11 +96,17 @@ bool tvWriteCData(FILE* input, FILE* output, const std::string& name, bool makeC
     const std::unique_ptr<unsigned char[]> block(new unsigned char[kBlockBytes]);
     const std::unique_ptr<char[]> text(new char[kTextBytes]);
     int onLine = 0;
+    std::uint64_t done = 0;
     while (ok)
     {
+        if (stage.IsCancelled())
+            return false;
         const std::size_t count = std::fread(block.get(), 1, kBlockBytes, input);
         if (count == 0)
             break;
+        done += count;
+        if (totalBytes > 0)
+            stage.SetProgress(static_cast<double>(done) / totalBytes);
         const char* end = FormatBytes(block.get(), count, onLine, text.get());
         ok = WriteAll(output, text.get(), end - text.get());
     }

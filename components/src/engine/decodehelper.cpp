@@ -1,5 +1,6 @@
 #include "engine/decodehelper.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
@@ -29,6 +30,8 @@ constexpr int kHelperTimeoutMs = 60 * 1000;
 // decoder's own needs; a bomb runs out of it.
 constexpr rlim_t kHelperMemory = rlim_t(3) << 30;
 constexpr rlim_t kHelperSeconds = 60;
+// How often a waiting reader looks whether its task was cancelled.
+constexpr long long kCancelCheckMs = 20;
 
 constexpr char kMagic[8] = {'T', 'V', 'D', 'E', 'C', 'O', 'D', 'E'};
 
@@ -73,20 +76,22 @@ bool WriteAll(int fd, const void* data, std::size_t size)
     return true;
 }
 
-// Reads exactly size bytes before the deadline.
-bool ReadAll(int fd, void* data, std::size_t size, std::chrono::steady_clock::time_point deadline)
+// Reads exactly size bytes before the deadline, unless the task is
+// cancelled first.
+bool ReadAll(int fd, void* data, std::size_t size, std::chrono::steady_clock::time_point deadline,
+             const tvTaskStage& stage)
 {
     char* bytes = static_cast<char*>(data);
     while (size > 0)
     {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-        if (left.count() <= 0)
+        if (left.count() <= 0 || stage.IsCancelled())
             return false;
         pollfd ready{fd, POLLIN, 0};
-        const int polled = poll(&ready, 1, static_cast<int>(left.count()));
-        if (polled < 0 && errno == EINTR)
+        const int polled = poll(&ready, 1, static_cast<int>(std::min<long long>(left.count(), kCancelCheckMs)));
+        if (polled == 0 || (polled < 0 && errno == EINTR))
             continue;
-        if (polled <= 0)
+        if (polled < 0)
             return false;
         const ssize_t got = read(fd, bytes, size);
         if (got < 0 && errno == EINTR)
@@ -145,7 +150,7 @@ wxString tvGetDecodeHelperPath()
 }
 
 bool tvDecodeInHelper(const wxString& path, int type, std::uint64_t maxPixels, const wxSize& box, wxImage& image,
-                      wxSize& upright)
+                      wxSize& upright, const tvTaskStage& stage)
 {
     const wxString helper = tvGetDecodeHelperPath();
     if (helper.empty() || path.empty())
@@ -168,7 +173,7 @@ bool tvDecodeInHelper(const wxString& path, int type, std::uint64_t maxPixels, c
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kHelperTimeoutMs);
     Reply reply;
     wxImage decoded;
-    bool ok = ReadAll(pipeEnds[0], &reply, sizeof reply, deadline) &&
+    bool ok = ReadAll(pipeEnds[0], &reply, sizeof reply, deadline, stage) &&
               std::memcmp(reply.magic, kMagic, sizeof kMagic) == 0 &&
               tvFitsPixelLimit(reply.uprightWidth, reply.uprightHeight, maxPixels);
     if (ok)
@@ -179,8 +184,8 @@ bool tvDecodeInHelper(const wxString& path, int type, std::uint64_t maxPixels, c
         ok = wxSize(static_cast<int>(reply.width), static_cast<int>(reply.height)) == expected &&
              tvAllocateImage(decoded, expected.x, expected.y, reply.hasAlpha != 0);
         const std::size_t pixels = std::size_t(expected.x) * std::size_t(expected.y);
-        ok = ok && ReadAll(pipeEnds[0], decoded.GetData(), pixels * 3, deadline) &&
-             (!reply.hasAlpha || ReadAll(pipeEnds[0], decoded.GetAlpha(), pixels, deadline));
+        ok = ok && ReadAll(pipeEnds[0], decoded.GetData(), pixels * 3, deadline, stage) &&
+             (!reply.hasAlpha || ReadAll(pipeEnds[0], decoded.GetAlpha(), pixels, deadline, stage));
         upright = full;
     }
     close(pipeEnds[0]);

@@ -7,6 +7,8 @@
 #include <wx/image.h>
 #include <wx/string.h>
 
+#include "engine/taskcontrol.h"
+
 // Decoding in a process of its own. The loaders libvips itself does not
 // trust (SVG, JPEG XL) run only in tavolux-decode, a small program of ours
 // beside the main one, under limits of memory and time: a decoder that
@@ -21,9 +23,10 @@ wxString tvGetDecodeHelperPath();
 
 // As tvVipsDecode and tvVipsDecodeReduced (box of 0x0: the whole picture),
 // in the helper. False when the helper cannot be started, fails, or gives
-// back anything but a picture of the size it should have.
+// back anything but a picture of the size it should have; a cancelled task
+// stops the helper at once.
 bool tvDecodeInHelper(const wxString& path, int type, std::uint64_t maxPixels, const wxSize& box, wxImage& image,
-                      wxSize& upright);
+                      wxSize& upright, const tvTaskStage& stage = tvTaskStage());
 
 // The helper's side: decodes as asked on its command line and writes the
 // picture to standard output. Returns the helper's exit status.

@@ -1,5 +1,6 @@
 #include "engine/imageconvert.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 
@@ -54,6 +55,52 @@ wxImage WithDefaultOptions(const wxImage& image)
     return plain;
 }
 
+// Passes the bytes on until the task is cancelled, then refuses them, so the
+// writer (a toolkit handler, the XPM writer) fails and nothing is kept.
+// Progress is the share of the bytes expected.
+class TaskOutputStream : public wxFilterOutputStream
+{
+public:
+    TaskOutputStream(wxOutputStream& out, const tvTaskStage& stage, std::uint64_t expectedBytes)
+        : wxFilterOutputStream(out), m_stage(stage), m_expected(std::max<std::uint64_t>(expectedBytes, 1))
+    {
+    }
+
+protected:
+    size_t OnSysWrite(const void* buffer, size_t size) override
+    {
+        if (m_stage.IsCancelled())
+        {
+            m_lasterror = wxSTREAM_WRITE_ERROR;
+            return 0;
+        }
+        const size_t written = m_parent_o_stream->Write(buffer, size).LastWrite();
+        m_lasterror = m_parent_o_stream->GetLastError();
+        m_written += written;
+        // The expectation is a guess for compressed types: never "done" early.
+        m_stage.SetProgress(std::min(0.99, static_cast<double>(m_written) / m_expected));
+        return written;
+    }
+
+private:
+    tvTaskStage m_stage;
+    std::uint64_t m_expected;
+    std::uint64_t m_written = 0;
+};
+
+// About how many bytes a picture takes in a type, for progress only.
+std::uint64_t ExpectedBytes(const wxImage& image, int type)
+{
+    const std::uint64_t raw = std::uint64_t(image.GetWidth()) * image.GetHeight() * 3;
+    switch (type)
+    {
+    case wxBITMAP_TYPE_XPM: return raw;
+    case wxBITMAP_TYPE_PNG: return raw / 3;
+    case wxBITMAP_TYPE_JPEG: return raw / 10;
+    default: return raw;
+    }
+}
+
 } // namespace
 
 wxString tvOutputTypeExtension(const wxString& typeName)
@@ -83,10 +130,10 @@ wxString tvMakeDestinationPath(const wxString& folder, const wxString& source, c
     return folder + wxS("/") + name + tvOutputTypeExtension(typeName);
 }
 
-bool tvLoadImage(const wxString& path, const wxSize& size, wxImage& image)
+bool tvLoadImage(const wxString& path, const wxSize& size, wxImage& image, const tvTaskStage& stage)
 {
     wxImage loaded;
-    if (!IsUsableSize(size) || !tvReadImage(path, loaded))
+    if (!IsUsableSize(size) || !tvReadImage(path, loaded, stage))
         return false;
     if (loaded.GetSize() != size)
         loaded.Rescale(size.x, size.y, wxIMAGE_QUALITY_NORMAL);
@@ -94,7 +141,7 @@ bool tvLoadImage(const wxString& path, const wxSize& size, wxImage& image)
     return true;
 }
 
-bool tvSaveImage(const wxImage& image, const wxString& destination, int type)
+bool tvSaveImage(const wxImage& image, const wxString& destination, int type, const tvTaskStage& stage)
 {
     const bool xpm = type == wxBITMAP_TYPE_XPM;
     // No handler, no file: type -1 ("ICO" and unknown names) ends here.
@@ -109,43 +156,54 @@ bool tvSaveImage(const wxImage& image, const wxString& destination, int type)
     {
         wxFFileOutputStream raw(file.File());
         {
-            wxBufferedOutputStream buffered(raw, kStreamBuffer);
+            TaskOutputStream watched(raw, stage, ExpectedBytes(image, type));
+            wxBufferedOutputStream buffered(watched, kStreamBuffer);
             ok = xpm ? wxXPMWriter().WriteImage(image, buffered, destination)
                      : WithDefaultOptions(image).SaveFile(buffered, static_cast<wxBitmapType>(type));
-            ok = buffered.Close() && ok;
+            ok = buffered.Close() && ok && !stage.IsCancelled();
         }
         ok = raw.IsOk() && ok;
     }
-    return ok && file.Commit();
+    if (!ok || !file.Commit())
+        return false;
+    stage.SetProgress(1);
+    return true;
 }
 
 tvConversionResult tvConvertImageFile(const wxString& source, const wxString& destination, int type,
-                                      const wxSize& size)
+                                      const wxSize& size, tvTaskControl* control)
 {
     if (wxDetermineImageType(source) == type)
         return tvCONVERT_SAME_TYPE;
     if (!IsUsableSize(size))
         return tvCONVERT_BAD_SIZE;
+    // Decoding takes most of the time for most types.
+    const tvTaskStage task(control);
     wxImage image;
-    if (!tvLoadImage(source, size, image))
-        return tvCONVERT_LOAD_FAILED;
-    if (!tvSaveImage(image, destination, type))
-        return tvCONVERT_SAVE_FAILED;
+    if (!tvLoadImage(source, size, image, task.Part(0.0, 0.6)))
+        return task.IsCancelled() ? tvCONVERT_CANCELLED : tvCONVERT_LOAD_FAILED;
+    if (!tvSaveImage(image, destination, type, task.Part(0.6, 1.0)))
+        return task.IsCancelled() ? tvCONVERT_CANCELLED : tvCONVERT_SAVE_FAILED;
     return tvCONVERT_OK;
 }
 
-bool tvExportCData(const wxString& source, const wxString& destination)
+tvConversionResult tvExportCData(const wxString& source, const wxString& destination, tvTaskControl* control)
 {
     // A FIFO would block the reader.
     if (!IsRegularFile(source))
-        return false;
+        return tvCONVERT_LOAD_FAILED;
     wxLogNull noLog;
     wxFFile input(source, wxS("rb"));
     if (!input.IsOpened())
-        return false;
+        return tvCONVERT_LOAD_FAILED;
     tvSafeFileWriter file(destination);
     if (!file.IsOk())
-        return false;
+        return tvCONVERT_SAVE_FAILED;
+    const tvTaskStage task(control);
     const wxCharBuffer name = source.fn_str();
-    return tvWriteCData(input.fp(), file.File().fp(), tvCDataArrayName(name.data()), true, false) && file.Commit();
+    const bool written = tvWriteCData(input.fp(), file.File().fp(), tvCDataArrayName(name.data()), true, false, task,
+                                      static_cast<std::uint64_t>(std::max<wxFileOffset>(input.Length(), 0)));
+    if (task.IsCancelled())
+        return tvCONVERT_CANCELLED;
+    return written && file.Commit() ? tvCONVERT_OK : tvCONVERT_SAVE_FAILED;
 }

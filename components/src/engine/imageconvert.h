@@ -5,6 +5,8 @@
 #include <wx/image.h>
 #include <wx/string.h>
 
+#include "engine/taskcontrol.h"
+
 // Converting image files without any window: the workspace calls these and
 // tells the user how it went.
 
@@ -17,7 +19,9 @@ enum tvConversionResult
     // than 2^27 pixels.
     tvCONVERT_BAD_SIZE,
     tvCONVERT_LOAD_FAILED,
-    tvCONVERT_SAVE_FAILED
+    tvCONVERT_SAVE_FAILED,
+    // The task was cancelled; nothing was written.
+    tvCONVERT_CANCELLED
 };
 
 // The extension an output type name adds (".xpm" for "XPM", ...), or an
@@ -32,23 +36,27 @@ wxString tvMakeDestinationPath(const wxString& folder, const wxString& source, c
 // scales it to exactly size (aspect ratio not kept) when it differs. False,
 // silently, when the file cannot be read as a picture or size is not
 // usable (see tvCONVERT_BAD_SIZE); image is then untouched.
-bool tvLoadImage(const wxString& path, const wxSize& size, wxImage& image);
+bool tvLoadImage(const wxString& path, const wxSize& size, wxImage& image, const tvTaskStage& stage = tvTaskStage());
 
 // Writes image to destination as type (XPM through wxXPMWriter) with the
 // toolkit's default settings. The file is written as a new file in the
 // destination folder that takes the destination's place only once complete
 // (tvSafeFileWriter), so a failed write leaves an existing file untouched
 // and nothing else behind. A replaced file keeps its permissions; a
-// symbolic link is written through.
-bool tvSaveImage(const wxImage& image, const wxString& destination, int type);
+// symbolic link is written through. A cancelled task fails the write.
+bool tvSaveImage(const wxImage& image, const wxString& destination, int type,
+                 const tvTaskStage& stage = tvTaskStage());
 
 // Loads source at size and saves it to destination as type; a source whose
-// extension names type already is refused first, whatever the size.
+// extension names type already is refused first, whatever the size. The
+// control, if any, follows both steps and can cancel them.
 tvConversionResult tvConvertImageFile(const wxString& source, const wxString& destination, int type,
-                                      const wxSize& size);
+                                      const wxSize& size, tvTaskControl* control = nullptr);
 
 // Writes source's bytes to destination as a constant C array, through a
-// new file as tvSaveImage does.
-bool tvExportCData(const wxString& source, const wxString& destination);
+// new file as tvSaveImage does. tvCONVERT_OK, tvCONVERT_LOAD_FAILED (source
+// unreadable), tvCONVERT_SAVE_FAILED or tvCONVERT_CANCELLED.
+tvConversionResult tvExportCData(const wxString& source, const wxString& destination,
+                                 tvTaskControl* control = nullptr);
 
 #endif

@@ -40,10 +40,17 @@ const OwnReader* FindOwnReader(int type)
     return nullptr;
 }
 
-bool DecodeOwn(const OwnReader& reader, const wxString& path, wxImage& image)
+// Our readers are quick: a task is looked at before and after.
+bool DecodeOwn(const OwnReader& reader, const wxString& path, wxImage& image, const tvTaskStage& stage)
 {
     tvFileBytes bytes;
-    return bytes.ReadAll(path, kMaxFileBytes) && reader.decode(bytes.View(), tvMAX_IMAGE_PIXELS, image);
+    wxImage decoded;
+    if (stage.IsCancelled() || !bytes.ReadAll(path, kMaxFileBytes) || stage.IsCancelled() ||
+        !reader.decode(bytes.View(), tvMAX_IMAGE_PIXELS, decoded) || stage.IsCancelled())
+        return false;
+    stage.SetProgress(1);
+    image = decoded;
+    return true;
 }
 
 // Shrinks a decoded picture to the size it is shown at, averaging the
@@ -93,32 +100,33 @@ bool tvReadImageSize(const wxString& path, wxSize& upright)
     return tvVipsReadSize(path, type, tvMAX_IMAGE_PIXELS, upright);
 }
 
-bool tvReadImage(const wxString& path, wxImage& image)
+bool tvReadImage(const wxString& path, wxImage& image, const tvTaskStage& stage)
 {
     wxLogNull quiet;
     const int type = tvDetectImageType(path);
     if (const OwnReader* reader = FindOwnReader(type))
-        return DecodeOwn(*reader, path, image);
+        return DecodeOwn(*reader, path, image, stage);
     wxSize upright;
     if (IsHelperType(type))
-        return tvDecodeInHelper(path, type, tvMAX_IMAGE_PIXELS, wxSize(0, 0), image, upright);
-    return tvVipsDecode(path, type, tvMAX_IMAGE_PIXELS, image);
+        return tvDecodeInHelper(path, type, tvMAX_IMAGE_PIXELS, wxSize(0, 0), image, upright, stage);
+    return tvVipsDecode(path, type, tvMAX_IMAGE_PIXELS, image, stage);
 }
 
-bool tvReadImageReduced(const wxString& path, const wxSize& box, wxImage& image, wxSize& upright)
+bool tvReadImageReduced(const wxString& path, const wxSize& box, wxImage& image, wxSize& upright,
+                        const tvTaskStage& stage)
 {
     wxLogNull quiet;
     const int type = tvDetectImageType(path);
     if (const OwnReader* reader = FindOwnReader(type))
     {
         wxImage full;
-        if (!DecodeOwn(*reader, path, full))
+        if (!DecodeOwn(*reader, path, full, stage))
             return false;
         upright = full.GetSize();
         image = Reduced(full, tvFitInBox(upright, box));
         return true;
     }
     if (IsHelperType(type))
-        return tvDecodeInHelper(path, type, tvMAX_IMAGE_PIXELS, box, image, upright);
-    return tvVipsDecodeReduced(path, type, tvMAX_IMAGE_PIXELS, box, image, upright);
+        return tvDecodeInHelper(path, type, tvMAX_IMAGE_PIXELS, box, image, upright, stage);
+    return tvVipsDecodeReduced(path, type, tvMAX_IMAGE_PIXELS, box, image, upright, stage);
 }

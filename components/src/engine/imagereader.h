@@ -7,6 +7,8 @@
 #include <wx/image.h>
 #include <wx/string.h>
 
+#include "engine/taskcontrol.h"
+
 // Reading pictures: the one door to every image file the program reads.
 //
 // The type comes from the file's first bytes, else from its extension
@@ -35,12 +37,14 @@ bool tvStartImageReaders();
 bool tvReadImageSize(const wxString& path, wxSize& upright);
 
 // The whole picture. False, with image untouched, when the file cannot be
-// read as a picture.
-bool tvReadImage(const wxString& path, wxImage& image);
+// read as a picture or the stage's task was cancelled; progress goes to the
+// stage as the pixels are decoded.
+bool tvReadImage(const wxString& path, wxImage& image, const tvTaskStage& stage = tvTaskStage());
 
 // The picture reduced to exactly tvFitInBox(upright size, box): decoded at
 // a reduced scale where the format allows, then shrunk with an averaging
 // filter, never by dropping pixels. upright receives the full size.
-bool tvReadImageReduced(const wxString& path, const wxSize& box, wxImage& image, wxSize& upright);
+bool tvReadImageReduced(const wxString& path, const wxSize& box, wxImage& image, wxSize& upright,
+                        const tvTaskStage& stage = tvTaskStage());
 
 #endif

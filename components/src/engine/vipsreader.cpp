@@ -177,8 +177,9 @@ bool ToEightBitSrgb(ImagePtr& image, bool colourManaged)
 }
 
 // Computes the pixels strip by strip straight into a new wxImage, so a big
-// picture is held once, not twice.
-bool CopyInto(VipsImage* picture, wxImage& image)
+// picture is held once, not twice; the task is looked at between strips,
+// which are small enough that a cancelled one stops soon.
+bool CopyInto(VipsImage* picture, wxImage& image, const tvTaskStage& stage)
 {
     const int width = vips_image_get_width(picture);
     const int height = vips_image_get_height(picture);
@@ -190,9 +191,12 @@ bool CopyInto(VipsImage* picture, wxImage& image)
     std::unique_ptr<VipsRegion, Unref> region(vips_region_new(picture));
     unsigned char* rgb = copy.GetData();
     unsigned char* alphaOut = alpha ? copy.GetAlpha() : nullptr;
-    const int kStrip = 64;
+    const int kStrip = 16;
     for (int top = 0; top < height; top += kStrip)
     {
+        if (stage.IsCancelled())
+            return false;
+        stage.SetProgress(static_cast<double>(top) / height);
         const VipsRect strip{0, top, width, std::min(kStrip, height - top)};
         if (vips_region_prepare(region.get(), &strip))
             return Failed();
@@ -208,6 +212,7 @@ bool CopyInto(VipsImage* picture, wxImage& image)
             }
         }
     }
+    stage.SetProgress(1);
     image = copy;
     return true;
 }
@@ -274,7 +279,8 @@ bool tvVipsReadSize(const wxString& path, int type, std::uint64_t maxPixels, wxS
     return true;
 }
 
-bool tvVipsDecode(const wxString& path, int type, std::uint64_t maxPixels, wxImage& image)
+bool tvVipsDecode(const wxString& path, int type, std::uint64_t maxPixels, wxImage& image,
+                  const tvTaskStage& stage)
 {
     if (!tvStartVips() || !tvVipsReadsType(type))
         return false;
@@ -286,7 +292,7 @@ bool tvVipsDecode(const wxString& path, int type, std::uint64_t maxPixels, wxIma
     const int orientation = Orientation(picture.get(), type);
     wxImage decoded;
     if (!tvFitsPixelLimit(stored.x, stored.y, maxPixels) || !ToEightBitSrgb(picture, false) ||
-        !CopyInto(picture.get(), decoded))
+        !CopyInto(picture.get(), decoded, stage))
         return false;
     // Turned here rather than by libvips, which would need the whole
     // picture decoded once more to turn it.
@@ -296,7 +302,7 @@ bool tvVipsDecode(const wxString& path, int type, std::uint64_t maxPixels, wxIma
 }
 
 bool tvVipsDecodeReduced(const wxString& path, int type, std::uint64_t maxPixels, const wxSize& box,
-                         wxImage& image, wxSize& upright)
+                         wxImage& image, wxSize& upright, const tvTaskStage& stage)
 {
     if (!tvStartVips() || !tvVipsReadsType(type))
         return false;
@@ -317,7 +323,7 @@ bool tvVipsDecodeReduced(const wxString& path, int type, std::uint64_t maxPixels
         // Thumbnails would read these colours through a press profile; the
         // whole picture reads them as the conversion does, and is shrunk
         // afterwards. Such files are rare.
-        if (!tvVipsDecode(path, type, maxPixels, decoded))
+        if (!tvVipsDecode(path, type, maxPixels, decoded, stage))
             return false;
         decoded = decoded.Scale(target.x, target.y, wxIMAGE_QUALITY_BOX_AVERAGE);
     }
@@ -332,7 +338,7 @@ bool tvVipsDecodeReduced(const wxString& path, int type, std::uint64_t maxPixels
             return Failed();
         ImagePtr reduced(thumbnail);
         if (StoredSize(reduced.get()) != target || !ToEightBitSrgb(reduced, true) ||
-            !CopyInto(reduced.get(), decoded))
+            !CopyInto(reduced.get(), decoded, stage))
             return false;
     }
     image = decoded;

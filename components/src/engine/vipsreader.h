@@ -7,6 +7,8 @@
 #include <wx/image.h>
 #include <wx/string.h>
 
+#include "engine/taskcontrol.h"
+
 // libvips as the reader of JPEG, PNG, GIF, TIFF, WebP and HEIF (HEIC and
 // AVIF) files and, in the decoding helper only, of SVG and JPEG XL. Every
 // picture comes out upright (EXIF, XMP and HEIF orientation applied), in
@@ -31,14 +33,16 @@ bool tvVipsReadsType(int type);
 // maxPixels.
 bool tvVipsReadSize(const wxString& path, int type, std::uint64_t maxPixels, wxSize& upright);
 
-// The whole picture. False, with image untouched, as above or when the
-// pixels cannot be decoded.
-bool tvVipsDecode(const wxString& path, int type, std::uint64_t maxPixels, wxImage& image);
+// The whole picture. False, with image untouched, as above, when the
+// pixels cannot be decoded, or when the stage's task is cancelled (looked
+// at every few rows, as is the progress).
+bool tvVipsDecode(const wxString& path, int type, std::uint64_t maxPixels, wxImage& image,
+                  const tvTaskStage& stage = tvTaskStage());
 
 // The picture reduced to exactly tvFitInBox(upright size, box), decoded at
 // a reduced scale where the format allows (JPEG, WebP, HEIF, SVG) and
 // shrunk with a proper filter. upright receives the full size.
 bool tvVipsDecodeReduced(const wxString& path, int type, std::uint64_t maxPixels, const wxSize& box,
-                         wxImage& image, wxSize& upright);
+                         wxImage& image, wxSize& upright, const tvTaskStage& stage = tvTaskStage());
 
 #endif

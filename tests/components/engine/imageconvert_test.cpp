@@ -553,7 +553,7 @@ TEST_F(ImageConvert, ExportsTheSourceBytesAsAConstantArray)
     const wxString destination = out + wxS("/cat.inc");
     ASSERT_TRUE(WriteTextFile(destination, "the old content"));
 
-    ASSERT_TRUE(tvExportCData(source, destination));
+    ASSERT_EQ(tvExportCData(source, destination), tvCONVERT_OK);
 
     const std::string text = ReadTextFile(destination);
     EXPECT_EQ(text.rfind("static const unsigned char cat_png[] = {\n", 0), 0u) << text;
@@ -588,7 +588,7 @@ TEST_F(ImageConvert, FailedExportLeavesTheDestinationAlone)
         {source, out + wxS("/plain/cat.inc")},
     };
     for (const auto& c : cases)
-        EXPECT_FALSE(tvExportCData(c.source, c.destination)) << c.source << " to " << c.destination;
+        EXPECT_NE(tvExportCData(c.source, c.destination), tvCONVERT_OK) << c.source << " to " << c.destination;
     EXPECT_TRUE(ReadTextFile(existing) == "the old content");
     EXPECT_EQ(Entries(out), before);
 }
