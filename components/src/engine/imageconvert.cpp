@@ -82,6 +82,14 @@ protected:
         return written;
     }
 
+    // libtiff seeks back to fill in its directories.
+    bool IsSeekable() const override { return m_parent_o_stream->IsSeekable(); }
+    wxFileOffset OnSysSeek(wxFileOffset position, wxSeekMode mode) override
+    {
+        return m_parent_o_stream->SeekO(position, mode);
+    }
+    wxFileOffset OnSysTell() const override { return m_parent_o_stream->TellO(); }
+
 private:
     tvTaskStage m_stage;
     std::uint64_t m_expected;
