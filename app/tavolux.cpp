@@ -44,9 +44,9 @@ tvApp::~tvApp()
     delete m_fileSystem;
 }
 
-bool tvApp::Initialize(int& argc, wxChar** argv)
+bool tvApp::Initialize(int& count, wxChar** arguments)
 {
-    if (!wxApp::Initialize(argc, argv))
+    if (!wxApp::Initialize(count, arguments))
         return false;
     // The toolkit leaves the C library in the "C" locale, where narrow text
     // from the environment cannot be decoded once it holds a letter beyond

@@ -23,7 +23,7 @@ public:
 
     // Starts the toolkit, then takes the C library's character type from the
     // environment (see the definition for why only that).
-    bool Initialize(int& argc, wxChar** argv) override;
+    bool Initialize(int& count, wxChar** arguments) override;
     bool OnInit() override;
     int OnExit() override;
 

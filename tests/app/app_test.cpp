@@ -63,7 +63,7 @@ apMainFrame* MainFrame()
 // has shown and focused it (or iconized it), so its geometry has settled.
 void RunUntilClosed(std::function<void()> closeAction)
 {
-    ASSERT_TRUE(WaitFor([] { return MainFrame()->IsActive() || MainFrame()->IsIconized(); }));
+    ASSERT_TRUE(WaitUntilActive(MainFrame()));
     wxGetApp().CallAfter(closeAction);
     wxGetApp().OnRun();
 }
@@ -167,7 +167,7 @@ void ExpectWholePreviewAndPanel(apMainFrame* frame)
     tvImageWindow* workspace = frame->GetImageBrowserWindow();
     wxFileBrowserWindow* browser = workspace->GetBrowserWindow();
     wxFileBrowserPreviewWindow* preview = browser->GetFileBrowserPreviewWindow();
-    ASSERT_TRUE(WaitFor([frame] { return frame->IsActive(); }));
+    ASSERT_TRUE(WaitUntilActive(frame));
     ASSERT_TRUE(WaitUntilPlaced(frame, preview));
 
     // Frame, workspace, notebook, page: each inside the one before.
@@ -255,7 +255,7 @@ TEST_F(AppStartup, RestoredSashPositionSurvivesShowingTheFrame)
 {
     ASSERT_TRUE(WriteTextFile(ConfigFilePath(), "[ImageBrowser]\nSashPosition=230\n"));
     ASSERT_TRUE(wxGetApp().OnInit());
-    ASSERT_TRUE(WaitFor([] { return MainFrame()->IsActive(); }));
+    ASSERT_TRUE(WaitUntilActive(MainFrame()));
     wxFileBrowserWindow* browser = MainFrame()->GetImageBrowserWindow()->GetBrowserWindow();
     // Give the window manager time to settle the frame's size.
     WaitFor([&] { return browser->GetSize().x >= 500; });
@@ -277,7 +277,7 @@ TEST_F(AppStartup, RememberedFolderIsSelectedOpenedAndInView)
     ASSERT_TRUE(WriteTextFile(ConfigFilePath(), "[Files]\nDocumentDir=" + deep.utf8_string() + "\n"));
     ASSERT_TRUE(wxGetApp().OnInit());
     apMainFrame* frame = MainFrame();
-    ASSERT_TRUE(WaitFor([frame] { return frame->IsActive(); }));
+    ASSERT_TRUE(WaitUntilActive(frame));
 
     // The folder itself, opened, not the first file in it.
     wxFileBrowserWindow* browser = frame->GetImageBrowserWindow()->GetBrowserWindow();
@@ -435,7 +435,7 @@ TEST_P(AppStartupShowing, ShowsTheFrameWithoutToolkitWarnings)
     ASSERT_TRUE(wxGetApp().OnInit());
 
     apMainFrame* frame = MainFrame();
-    ASSERT_TRUE(WaitFor([frame] { return frame->IsActive() || frame->IsIconized(); }));
+    ASSERT_TRUE(WaitUntilActive(frame));
     // Laid out and painted at its final size.
     EXPECT_TRUE(WaitUntilPlaced(frame, frame->GetImageBrowserWindow()->GetBrowserWindow()));
     RunUntilClosed([frame] { frame->Close(); });
@@ -545,7 +545,8 @@ TEST_P(AppSavedRect, FrameStartsWhollyOnTheDisplay)
     // Where it is placed is the window manager's choice, but not off the
     // display, nor at another size.
     apMainFrame* frame = MainFrame();
-    EXPECT_TRUE(WaitFor([&] { return frame->IsActive() && frame->GetSize() == expected.GetSize(); }))
+    EXPECT_TRUE(WaitUntilActive(frame));
+    EXPECT_TRUE(WaitFor([&] { return frame->GetSize() == expected.GetSize(); }))
         << "frame at " << ::testing::PrintToString(frame->GetRect());
     EXPECT_TRUE(area.Contains(frame->GetRect())) << "frame at " << ::testing::PrintToString(frame->GetRect());
 }

@@ -389,7 +389,7 @@ TEST_F(Workspace, FrameCommandsFollowTheSelection)
 
 TEST_F(Workspace, TreeLeavesItsViewAloneOnceTheUserScrolls)
 {
-    ASSERT_TRUE(WaitFor([&] { return frame->IsActive(); }));
+    ASSERT_TRUE(WaitUntilActive(frame));
     wxTreeCtrl* tree = browser->GetDirCtrl()->GetTreeCtrl();
     auto selectionInView = [tree] {
         wxRect item;

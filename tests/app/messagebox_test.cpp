@@ -91,7 +91,7 @@ private:
 
 TEST_F(MessageBoxes, ShowTheirCaptionInTheTitleBar)
 {
-    ASSERT_TRUE(WaitFor([&] { return frame->IsActive(); }));
+    ASSERT_TRUE(WaitUntilActive(frame));
     const wxString png = MakeImage(wxS("gone.png"), 10, 10);
     browser->SetSelection(png);
     ASSERT_TRUE(wxRemoveFile(png));

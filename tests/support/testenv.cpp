@@ -12,6 +12,7 @@
 #include <wx/checkbox.h>
 #include <wx/image.h>
 #include <wx/log.h>
+#include <wx/toplevel.h>
 #include <wx/utils.h>
 #include <wx/window.h>
 
@@ -25,6 +26,18 @@ bool WaitFor(const std::function<bool()>& condition)
         wxMilliSleep(20);
     }
     return condition();
+}
+
+bool WaitUntilActive(wxTopLevelWindow* window)
+{
+    int attempt = 0;
+    return WaitFor([window, &attempt] {
+        if (window->IsActive() || window->IsIconized())
+            return true;
+        if (++attempt % 100 == 0)
+            window->Raise();
+        return false;
+    });
 }
 
 bool WaitUntilPlaced(wxWindow* frame, wxWindow* child)

@@ -8,6 +8,7 @@
 #include <wx/string.h>
 
 class WXDLLIMPEXP_FWD_CORE wxCheckBox;
+class WXDLLIMPEXP_FWD_CORE wxTopLevelWindow;
 class WXDLLIMPEXP_FWD_CORE wxWindow;
 
 // Readable strings in failure messages.
@@ -20,6 +21,11 @@ inline void PrintTo(const wxString& text, std::ostream* out)
 // have passed; returns the condition's final value. For effects the window
 // system delivers asynchronously (mapping, resizing, window state).
 bool WaitFor(const std::function<bool()>& condition);
+
+// Waits until the window manager has focused window (or iconized it), so
+// its geometry has settled. Tests share one display: another program's new
+// window may take the focus, so the window asks for it back now and then.
+bool WaitUntilActive(wxTopLevelWindow* window);
 
 // Waits until child lies on screen where its parent puts it and frame has
 // held still for a while: children report screen positions only once
