@@ -5,13 +5,16 @@
 #include <gtest/gtest.h>
 
 #include <wx/choice.h>
+#include <wx/colour.h>
 #include <wx/dir.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
 #include <wx/statusbr.h>
 #include <wx/utils.h>
 
+#include "support/decoderbreakers.h"
 #include "support/dialogs.h"
+#include "support/photograph.h"
 #include "workspacetesting.h"
 
 namespace {
@@ -267,6 +270,19 @@ TEST_F(Conversion, VanishedSelectionIsRefusedForConvertAndCopy)
     EXPECT_TRUE(FilesIn(folder).empty());
 }
 
+// A photograph written by ImageMagick as name's type outside the test
+// folder, cut off three quarters through its pixels.
+std::string CutPhotograph(const wxString& name)
+{
+    const wxString folder = MakeTestDir(wxS("whole"));
+    const wxString png = folder + wxS("/photo.png");
+    const wxString path = folder + wxS("/") + name;
+    EXPECT_TRUE(MakePhotograph(200, 150).SaveFile(png, wxBITMAP_TYPE_PNG));
+    EXPECT_TRUE(decoderbreakers::MagickConvert(decoderbreakers::Quoted(png), "", path)) << path;
+    const std::string whole = ReadTextFile(path);
+    return whole.substr(0, whole.size() * 3 / 4);
+}
+
 TEST_F(Conversion, BrokenFilesCannotBeLoaded)
 {
     struct Case
@@ -275,13 +291,17 @@ TEST_F(Conversion, BrokenFilesCannotBeLoaded)
         std::string bytes;
     };
     const Case cases[] = {
+        // The readers refuse pixel data that ends early, rather than
+        // writing a picture filled out with grey.
+        {"cut.jpg", CutPhotograph(wxS("cut.jpg"))},
+        {"cut.png", CutPhotograph(wxS("cut.png"))},
+        {"cut.gif", CutPhotograph(wxS("cut.gif"))},
+        {"cut.webp", CutPhotograph(wxS("cut.webp"))},
         {"empty.png", ""},
         {"text.jpg", "just some text, not a picture\n"},
         {"truncated.png", std::string("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\0\x10", 20)},
         {"garbage.bmp", "BM garbage garbage garbage"},
         {"huge.pnm", "P6\n60000 60000\n255\n\x01\x02\x03"},
-        // White in two-byte samples, which the toolkit would make black.
-        {"deep.pnm", "P6\n4 4\n65535\n" + std::string(4 * 4 * 3 * 2, '\xff')},
     };
     // All written first: the tree lists a folder once, so a file made later
     // could not be selected.
@@ -300,6 +320,27 @@ TEST_F(Conversion, BrokenFilesCannotBeLoaded)
         wxTEST_DIALOG(RunCommand(wxID_COPY), ExpectMessageBox(&shown));
         EXPECT_EQ(shown.message, wxS("Sorry, could not load this image file.")) << c.name;
     }
+}
+
+// Two-byte samples, which the toolkit read as one byte each (a black
+// picture), are scaled to 8 bits.
+TEST_F(Conversion, DeepSamplesAreScaledToEightBits)
+{
+    const std::string pixel = std::string("\xFF\xFF\x40\x00\x01\x00", 6);
+    std::string pixels;
+    for (int i = 0; i < 4 * 4; ++i)
+        pixels += pixel;
+    const wxString path = folder + wxS("/deep.pnm");
+    ASSERT_TRUE(WriteTextFile(path, "P6\n4 4\n65535\n" + pixels));
+    browser->SetSelection(path);
+    ChooseType(wxS("PNG"));
+    PressConvert();
+
+    wxImage converted;
+    ASSERT_TRUE(converted.LoadFile(folder + wxS("/deep.png"), wxBITMAP_TYPE_PNG));
+    ASSERT_EQ(converted.GetSize(), wxSize(4, 4));
+    EXPECT_EQ(wxColour(converted.GetRed(3, 3), converted.GetGreen(3, 3), converted.GetBlue(3, 3)),
+              wxColour(255, 64, 1));
 }
 
 TEST_F(Conversion, UnwritableDestinationKeepsWhatWasThere)

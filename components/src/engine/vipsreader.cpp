@@ -62,22 +62,41 @@ SourcePtr OpenSource(const wxString& path)
 }
 
 // Loads the file as type: the header at once, the pixels when they are
-// asked for, top to bottom.
+// asked for, top to bottom. A file that ends before its pixels do fails
+// when they are read, as with the readers of ours, rather than showing a
+// picture filled out with grey.
 ImagePtr Load(VipsSource* source, int type)
 {
     VipsImage* image = nullptr;
     const VipsAccess access = VIPS_ACCESS_SEQUENTIAL;
+    const VipsFailOn failOn = VIPS_FAIL_ON_TRUNCATED;
     int failed = -1;
     switch (type)
     {
-    case wxBITMAP_TYPE_JPEG: failed = vips_jpegload_source(source, &image, "access", access, nullptr); break;
-    case wxBITMAP_TYPE_PNG: failed = vips_pngload_source(source, &image, "access", access, nullptr); break;
-    case wxBITMAP_TYPE_GIF: failed = vips_gifload_source(source, &image, "access", access, nullptr); break;
-    case wxBITMAP_TYPE_TIFF: failed = vips_tiffload_source(source, &image, "access", access, nullptr); break;
-    case tvBITMAP_TYPE_WEBP: failed = vips_webpload_source(source, &image, "access", access, nullptr); break;
-    case tvBITMAP_TYPE_HEIF: failed = vips_heifload_source(source, &image, "access", access, nullptr); break;
-    case tvBITMAP_TYPE_SVG: failed = vips_svgload_source(source, &image, "access", access, nullptr); break;
-    case tvBITMAP_TYPE_JXL: failed = vips_jxlload_source(source, &image, "access", access, nullptr); break;
+    case wxBITMAP_TYPE_JPEG:
+        failed = vips_jpegload_source(source, &image, "access", access, "fail_on", failOn, nullptr);
+        break;
+    case wxBITMAP_TYPE_PNG:
+        failed = vips_pngload_source(source, &image, "access", access, "fail_on", failOn, nullptr);
+        break;
+    case wxBITMAP_TYPE_GIF:
+        failed = vips_gifload_source(source, &image, "access", access, "fail_on", failOn, nullptr);
+        break;
+    case wxBITMAP_TYPE_TIFF:
+        failed = vips_tiffload_source(source, &image, "access", access, "fail_on", failOn, nullptr);
+        break;
+    case tvBITMAP_TYPE_WEBP:
+        failed = vips_webpload_source(source, &image, "access", access, "fail_on", failOn, nullptr);
+        break;
+    case tvBITMAP_TYPE_HEIF:
+        failed = vips_heifload_source(source, &image, "access", access, "fail_on", failOn, nullptr);
+        break;
+    case tvBITMAP_TYPE_SVG:
+        failed = vips_svgload_source(source, &image, "access", access, "fail_on", failOn, nullptr);
+        break;
+    case tvBITMAP_TYPE_JXL:
+        failed = vips_jxlload_source(source, &image, "access", access, "fail_on", failOn, nullptr);
+        break;
     default: break;
     }
     if (failed)
@@ -324,11 +343,13 @@ bool tvVipsDecodeReduced(const wxString& path, int type, std::uint64_t maxPixels
     else
     {
         // Thumbnails shrink while decoding where the format allows, turn
-        // the picture upright and convert its colours to sRGB.
+        // the picture upright and convert its colours to sRGB. Their own
+        // fail_on does not reach the loader of a source; the loader's
+        // options do.
         source = OpenSource(path);
         VipsImage* thumbnail = nullptr;
         if (!source || vips_thumbnail_source(source.get(), &thumbnail, target.x, "height", target.y, "size",
-                                             VIPS_SIZE_FORCE, nullptr))
+                                             VIPS_SIZE_FORCE, "option_string", "fail_on=truncated", nullptr))
             return Failed();
         ImagePtr reduced(thumbnail);
         if (StoredSize(reduced.get()) != target || !ToEightBitSrgb(reduced, true) ||

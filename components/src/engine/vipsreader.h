@@ -12,7 +12,8 @@
 // picture comes out upright (EXIF, XMP and HEIF orientation applied), in
 // sRGB (embedded ICC profiles and CMYK converted), 8 bits a channel (deeper
 // samples scaled), with an alpha channel when it has one; of a multi-page
-// or animated file, the first page.
+// or animated file, the first page. A file whose pixel data ends early is
+// refused rather than filled out with grey.
 
 // Starts libvips for this process, once; false when it cannot. Only the
 // loaders of the formats above may run (libvips finds none other, not even

@@ -1,11 +1,17 @@
 // Reading pictures: every format through the reader that handles it,
 // upright, in sRGB and 8 bits, and whatever a damaged file throws at it.
+#include <cstdint>
+#include <optional>
 #include <string>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <wx/filefn.h>
 #include <wx/image.h>
+#include <wx/log.h>
 
 #include "engine/imagereader.h"
 #include "engine/imagetype.h"
@@ -150,6 +156,123 @@ TEST_F(ImageReader, DrawsSvgAtTheSizeItIsShown)
     ASSERT_EQ(image.GetSize(), wxSize(100, 50));
     EXPECT_TRUE(IsRed(image, 10, 25));
     EXPECT_GT(image.GetBlue(90, 25), 200);
+}
+
+
+// Counts what reaches the log while it exists.
+class LogCounter : public wxLog
+{
+public:
+    LogCounter() : m_previous(wxLog::SetActiveTarget(this)) {}
+    ~LogCounter() override { wxLog::SetActiveTarget(m_previous); }
+
+    int count = 0;
+
+protected:
+    void DoLogRecord(wxLogLevel, const wxString&, const wxLogRecordInfo&) override { ++count; }
+
+private:
+    wxLog* m_previous;
+};
+
+// Files that broke the toolkit's own decoders. Each case runs in a process
+// of its own, so one that brings the process down fails alone.
+class ImageReaderBreaker : public ImageReader, public ::testing::WithParamInterface<decoderbreakers::Recipe>
+{
+};
+
+TEST_P(ImageReaderBreaker, IsRefusedQuietlyAndLeavesTheImageAlone)
+{
+    wxString path;
+    ASSERT_NO_FATAL_FAILURE(decoderbreakers::MakeFile(GetParam(), dir, path));
+    wxImage image(3, 3);
+    wxImage reduced(3, 3);
+    wxSize upright(7, 7);
+    LogCounter log;
+
+    EXPECT_FALSE(tvReadImage(path, image));
+    EXPECT_FALSE(tvReadImageReduced(path, wxSize(20, 20), reduced, upright));
+
+    EXPECT_EQ(image.GetSize(), wxSize(3, 3));
+    EXPECT_EQ(reduced.GetSize(), wxSize(3, 3));
+    EXPECT_EQ(log.count, 0);
+    // The process goes on reading the same format.
+    const wxString intact = Path(wxS("intact.") + path.AfterLast('.'));
+    ASSERT_TRUE(MagickConvert("-size 64x48 gradient:red-blue", "", intact));
+    EXPECT_TRUE(tvReadImage(intact, image));
+    EXPECT_EQ(image.GetSize(), wxSize(64, 48));
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, ImageReaderBreaker, ::testing::ValuesIn(decoderbreakers::kRecipes),
+                         decoderbreakers::TestName);
+
+std::string XpmDeclaring(std::uint64_t width, std::uint64_t height)
+{
+    return "/* XPM */\nstatic const char *big[] = {\n\"" + std::to_string(width) + " " + std::to_string(height) +
+           " 1 1\",\n\"a c #FF0000\",\n\"a\"\n};\n";
+}
+
+// Headers at and beyond the pixel limit, and things that are no regular
+// files: the size is read only from what passes, no picture comes of any of
+// them, and nothing waits for a writer that never comes.
+TEST_F(ImageReader, RefusesWhatIsNoPictureOrTooLarge)
+{
+    std::string widePcx;
+    ASSERT_NO_FATAL_FAILURE(decoderbreakers::MakeWidePcx(dir, widePcx));
+    const struct
+    {
+        const char* name;
+        std::optional<std::string> content;
+        // What the header declares, when it passes.
+        std::optional<wxSize> declared;
+    } files[] = {
+        {"limit.xpm", XpmDeclaring(tvMAX_IMAGE_PIXELS, 1), wxSize(int(tvMAX_IMAGE_PIXELS), 1)},
+        {"beyond.xpm", XpmDeclaring(tvMAX_IMAGE_PIXELS + 1, 1), std::nullopt},
+        {"square.xpm", XpmDeclaring(16384, 8192), wxSize(16384, 8192)},
+        {"over.xpm", XpmDeclaring(16384, 8193), std::nullopt},
+        // Lines shorter than the picture is wide.
+        {"wide.pcx", widePcx, std::nullopt},
+        {"empty.png", "", std::nullopt},
+        {"empty.svg", "", std::nullopt},
+        {"text.gif", "Not a picture at all.\n", std::nullopt},
+        // Made below: things that are no regular files.
+        {"folder.png", std::nullopt, std::nullopt},
+        {"dangling.png", std::nullopt, std::nullopt},
+        {"pipe.gif", std::nullopt, std::nullopt},
+        {"pipe.svg", std::nullopt, std::nullopt},
+        {"zero.png", std::nullopt, std::nullopt},
+        {"missing.png", std::nullopt, std::nullopt},
+    };
+    for (const auto& f : files)
+        ASSERT_TRUE(!f.content || WriteTextFile(Path(f.name), *f.content)) << f.name;
+    ASSERT_TRUE(wxMkdir(Path(wxS("folder.png"))));
+    ASSERT_EQ(symlink("/nonexistent/target.png", Path(wxS("dangling.png")).fn_str()), 0);
+    // Opening a FIFO would wait for a writer forever; a device never ends.
+    ASSERT_EQ(mkfifo(Path(wxS("pipe.gif")).fn_str(), 0600), 0);
+    ASSERT_EQ(mkfifo(Path(wxS("pipe.svg")).fn_str(), 0600), 0);
+    ASSERT_EQ(symlink("/dev/zero", Path(wxS("zero.png")).fn_str()), 0);
+
+    for (const auto& f : files)
+    {
+        const wxString path = Path(f.name);
+        SCOPED_TRACE(f.name);
+        LogCounter log;
+        wxSize size;
+        EXPECT_EQ(tvReadImageSize(path, size), f.declared.has_value());
+        if (f.declared)
+        {
+            EXPECT_EQ(size, *f.declared);
+        }
+
+        wxImage image(3, 3);
+        EXPECT_FALSE(tvReadImage(path, image));
+        EXPECT_EQ(image.GetSize(), wxSize(3, 3));
+        wxImage reduced(3, 3);
+        wxSize upright;
+        EXPECT_FALSE(tvReadImageReduced(path, wxSize(100, 100), reduced, upright));
+        EXPECT_EQ(reduced.GetSize(), wxSize(3, 3));
+        EXPECT_EQ(log.count, 0);
+    }
 }
 
 } // namespace

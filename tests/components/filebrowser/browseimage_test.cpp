@@ -165,12 +165,6 @@ PictureRule AllOf(const wxColour& colour)
     return [colour](int, int) { return std::optional<wxColour>(colour); };
 }
 
-// Whatever the decoder made of a damaged file.
-PictureRule Anything()
-{
-    return [](int, int) { return std::optional<wxColour>(); };
-}
-
 // Red on the left, blue on the right, a column of either in the middle.
 PictureRule HalvesOf(int width)
 {
@@ -409,7 +403,16 @@ const NameCase kNameCases[] = {
     {"/pictures/notes.txt", false},
     {"/pictures/icon.ico", false},
     {"/pictures/photo.jpe", false},
-    {"/pictures/grey.pgm", false},
+    // The other PNM names and the newer formats are images as well.
+    {"/pictures/grey.pgm", true},
+    {"/pictures/phone.HEIC", true},
+    {"/pictures/web.webp", true},
+    {"/pictures/photo.avif", true},
+    {"/pictures/icon.svg", true},
+    {"/pictures/photo.jxl", true},
+    {"/pictures/cursor.cur", false},
+    {"/pictures/mask.xbm", false},
+    {"/pictures/old.tga", false},
     {"/pictures/archive.tar.gz", false},
     {"/pictures/.png", false},
     {"/pictures.png/file", false},
@@ -903,7 +906,6 @@ TEST_F(ImagePreview, RefusesHeadersClaimingEnormousSizes)
         {"large.bmp", BmpClaiming(20000, -20000)},
         {"huge.gif", GifClaiming(60000, 60000)},
         {"large.gif", GifClaiming(20000, 20000)},
-        {"frames.gif", GifClaiming(2048, 2048, 40)},
         {"huge.pnm", PnmClaiming(60000, 60000)},
         {"large.pnm", PnmClaiming(20000, 20000)},
         {"absurd.pnm", PnmClaiming(4000000000ull, 4000000000ull)},
@@ -928,17 +930,59 @@ TEST_F(ImagePreview, RefusesHeadersClaimingEnormousSizes)
     }
 }
 
-// The toolkit would read two-byte samples as one byte each: a black picture.
-TEST_F(ImagePreview, ShowsTheMissingPictureForBinaryPnmOverEightBits)
+// Forty frames of 2048 by 2048 pixels: only the first is decoded, so the
+// frames together cost no more than that one.
+TEST_F(ImagePreview, DecodesOnlyTheFirstFrameOfAGif)
 {
-    for (const char* header : {"P5\n20 10\n65535\n", "P6\n20 10\n65535\n", "P6\n20 10\n256\n"})
+    const wxString path = Path(wxS("frames.gif"));
+    ASSERT_TRUE(WriteTextFile(path, GifClaiming(2048, 2048, 40)));
+
+    const Rendering rendering = Render(path);
+
+    ASSERT_TRUE(rendering.result);
+    EXPECT_EQ(ImageEntry()->GetOriginalSize(), wxSize(2048, 2048));
+    EXPECT_EQ(ImageEntry()->GetImage().GetSize(), wxSize(196, 196));
+    EXPECT_LT(PeakMegabytes(), 250);
+}
+
+// Samples over 8 bits are two bytes each, most significant first, and are
+// scaled to 8 bits: the toolkit read each byte as a sample (a black or
+// striped picture); taking the low byte alone would wrap.
+TEST_F(ImagePreview, ScalesBinaryPnmSamplesOverEightBits)
+{
+    const auto sample = [](unsigned value) {
+        return std::string{static_cast<char>(value >> 8), static_cast<char>(value)};
+    };
+    const auto pixels = [](const std::string& pixel) {
+        std::string all;
+        for (int i = 0; i < 20 * 10; ++i)
+            all += pixel;
+        return all;
+    };
+    const struct
     {
-        SCOPED_TRACE(header);
+        const char* header;
+        std::string pixel;
+        wxColour expected;
+    } cases[] = {
+        {"P5\n20 10\n65535\n", sample(0x4000), wxColour(64, 64, 64)},
+        {"P6\n20 10\n65535\n", sample(0xFFFF) + sample(0x4000) + sample(0x0100), wxColour(255, 64, 1)},
+        {"P6\n20 10\n256\n", sample(256) + sample(128) + sample(64), wxColour(255, 128, 64)},
+        {"P7\nWIDTH 20\nHEIGHT 10\nDEPTH 3\nMAXVAL 4095\nTUPLTYPE RGB\nENDHDR\n",
+         sample(4095) + sample(2048) + sample(16), wxColour(255, 128, 1)},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.header);
         const wxString path = Path(wxS("deep.pnm"));
-        ASSERT_TRUE(WriteTextFile(path, header + std::string(20 * 10 * 3 * 2, '\xff')));
+        ASSERT_TRUE(WriteTextFile(path, c.header + pixels(c.pixel)));
         ForgetEntry();
 
-        ASSERT_NO_FATAL_FAILURE(ExpectMissingPictureSilently(Render(path)));
+        const Rendering rendering = Render(path);
+
+        ASSERT_TRUE(rendering.result);
+        EXPECT_EQ(ImageEntry()->GetOriginalSize(), wxSize(20, 10));
+        EXPECT_EQ(ExpectedPreview(wxRect(90, 95, 20, 10), AllOf(c.expected)).Compare(rendering.picture), "");
     }
 }
 
@@ -1031,32 +1075,16 @@ TEST_P(ImagePreviewDecoderBreaker, ShowsTheMissingPictureSilently)
 INSTANTIATE_TEST_SUITE_P(Files, ImagePreviewDecoderBreaker, ::testing::ValuesIn(decoderbreakers::kRecipes),
                          decoderbreakers::TestName);
 
-// Files cut off halfway through their pixels. Some decoders keep what they
-// got and the preview shows it, some give up; either way nothing is said.
-struct TruncatedCase
-{
-    const char* extension;
-    bool partial;   // the decoder keeps what it read
-};
-
-std::ostream& operator<<(std::ostream& out, const TruncatedCase& c)
-{
-    return out << c.extension;
-}
-
-const TruncatedCase kTruncatedCases[] = {
-    {"jpg", true},  {"jpeg", true}, {"gif", true},  {"bmp", false}, {"png", false},
-    {"pcx", true},  {"pnm", false}, {"xpm", false}, {"tif", false}, {"tiff", false},
-};
-
-class ImagePreviewTruncated : public ImagePreview, public ::testing::WithParamInterface<TruncatedCase>
+// Files cut off a quarter, half and three quarters through. The readers
+// refuse pixel data that ends early rather than show a picture filled out
+// with grey or black, which a conversion would then write as if whole.
+class ImagePreviewTruncated : public ImagePreview, public ::testing::WithParamInterface<const char*>
 {
 };
 
-TEST_P(ImagePreviewTruncated, ShowsWhatTheDecoderKeepsSilently)
+TEST_P(ImagePreviewTruncated, ShowsTheMissingPictureSilently)
 {
-    const TruncatedCase& c = GetParam();
-    const wxString name = wxS("cut.") + wxString::FromUTF8(c.extension);
+    const wxString name = wxS("cut.") + wxString::FromUTF8(GetParam());
     wxImage image(120, 80);
     for (int y = 0; y < 80; ++y)
         for (int x = 0; x < 120; ++x)
@@ -1065,27 +1093,19 @@ TEST_P(ImagePreviewTruncated, ShowsWhatTheDecoderKeepsSilently)
         image = Halves(120, 80);
     const wxString path = Save(image, name);
     const std::string real = ReadTextFile(path);
-    ASSERT_TRUE(WriteTextFile(path, real.substr(0, real.size() / 2)));
 
-    const Rendering rendering = Render(path);
+    for (int quarters = 1; quarters <= 3; ++quarters)
+    {
+        SCOPED_TRACE(quarters);
+        ASSERT_TRUE(WriteTextFile(path, real.substr(0, real.size() * quarters / 4)));
+        ForgetEntry();
 
-    ASSERT_TRUE(rendering.result);
-    ASSERT_NE(ImageEntry(), nullptr);
-    if (c.partial)
-    {
-        EXPECT_EQ(ImageEntry()->GetOriginalSize(), wxSize(120, 80));
-        EXPECT_EQ(ExpectedPreview(wxRect(40, 60, 120, 80), Anything()).Compare(rendering.picture), "");
+        ASSERT_NO_FATAL_FAILURE(ExpectMissingPictureSilently(Render(path)));
     }
-    else
-    {
-        EXPECT_EQ(ImageEntry()->GetOriginalSize(), wxSize(32, 32));
-        EXPECT_EQ(ExpectedPreview(kMissingRect, MissingPicture()).Compare(rendering.picture), "");
-    }
-    EXPECT_TRUE(rendering.messages.empty()) << rendering.messages.front();
-    EXPECT_EQ(rendering.stderrText, "");
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, ImagePreviewTruncated, ::testing::ValuesIn(kTruncatedCases));
+INSTANTIATE_TEST_SUITE_P(Files, ImagePreviewTruncated,
+                         ::testing::Values("jpg", "jpeg", "gif", "bmp", "png", "pcx", "pnm", "xpm", "tif", "tiff"));
 
 TEST_F(ImagePreview, ShowsTheMissingPictureForWhatIsNoRegularFile)
 {
