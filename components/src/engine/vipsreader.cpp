@@ -330,12 +330,13 @@ bool tvVipsDecodeReduced(const wxString& path, int type, std::uint64_t maxPixels
     const wxSize target = tvFitInBox(full, box);
 
     wxImage decoded;
-    if (vips_image_guess_interpretation(header.get()) == VIPS_INTERPRETATION_CMYK &&
-        !vips_image_get_typeof(header.get(), VIPS_META_ICC_NAME))
+    if (vips_image_guess_interpretation(header.get()) == VIPS_INTERPRETATION_CMYK)
     {
-        // Thumbnails would read these colours through a press profile; the
-        // whole picture reads them as the conversion does, and is shrunk
-        // afterwards. Such files are rare.
+        // Thumbnails would read CMYK without a profile through a press
+        // profile, and turn CMYK into sRGB by a way of their own that
+        // clips what a profile gives (a teal comes out without any red).
+        // The whole picture reads them as the conversion does, and is
+        // shrunk afterwards. Such files are rare.
         if (!tvVipsDecode(path, type, maxPixels, decoded))
             return false;
         decoded = decoded.Scale(target.x, target.y, wxIMAGE_QUALITY_BOX_AVERAGE);
@@ -343,13 +344,16 @@ bool tvVipsDecodeReduced(const wxString& path, int type, std::uint64_t maxPixels
     else
     {
         // Thumbnails shrink while decoding where the format allows, turn
-        // the picture upright and convert its colours to sRGB. Their own
-        // fail_on does not reach the loader of a source; the loader's
-        // options do.
+        // the picture upright and convert CMYK to sRGB. The colours of an
+        // embedded RGB profile are converted only when there is a profile
+        // to export to. Their own fail_on does not reach the loader of a
+        // source; the loader's options do.
+        const bool profiled = vips_image_get_typeof(header.get(), VIPS_META_ICC_NAME) != 0;
         source = OpenSource(path);
         VipsImage* thumbnail = nullptr;
         if (!source || vips_thumbnail_source(source.get(), &thumbnail, target.x, "height", target.y, "size",
-                                             VIPS_SIZE_FORCE, "option_string", "fail_on=truncated", nullptr))
+                                             VIPS_SIZE_FORCE, "option_string", "fail_on=truncated",
+                                             "export_profile", profiled ? "srgb" : nullptr, nullptr))
             return Failed();
         ImagePtr reduced(thumbnail);
         if (StoredSize(reduced.get()) != target || !ToEightBitSrgb(reduced, true) ||

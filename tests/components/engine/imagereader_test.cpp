@@ -1,6 +1,8 @@
 // Reading pictures: every format through the reader that handles it,
 // upright, in sRGB and 8 bits, and whatever a damaged file throws at it.
 #include <cstdint>
+#include <cstdlib>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -9,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <wx/colour.h>
 #include <wx/filefn.h>
 #include <wx/image.h>
 #include <wx/log.h>
@@ -24,13 +27,8 @@ namespace {
 
 using decoderbreakers::MagickConvert;
 using decoderbreakers::Quoted;
-using decoderbreakers::Run;
-
-// libvips' own tool writes the formats ImageMagick here does not.
-bool VipsCopy(const wxString& from, const wxString& to)
-{
-    return Run("vips copy " + Quoted(from) + " " + Quoted(to)) != "<failed>" && wxFileExists(to);
-}
+using decoderbreakers::VipsCopy;
+using decoderbreakers::VipsRun;
 
 class ImageReader : public ::testing::Test
 {
@@ -272,6 +270,164 @@ TEST_F(ImageReader, RefusesWhatIsNoPictureOrTooLarge)
         EXPECT_FALSE(tvReadImageReduced(path, wxSize(100, 100), reduced, upright));
         EXPECT_EQ(reduced.GetSize(), wxSize(3, 3));
         EXPECT_EQ(log.count, 0);
+    }
+}
+
+// Each pixel within tolerance of colour, and of alpha when it is not -1
+// (else the image has no alpha).
+::testing::AssertionResult AllPixelsNear(const wxImage& image, const wxColour& colour, int alpha, int tolerance)
+{
+    if (!image.IsOk())
+        return ::testing::AssertionFailure() << "no image";
+    if (image.HasAlpha() != (alpha >= 0))
+        return ::testing::AssertionFailure() << (image.HasAlpha() ? "unexpected alpha" : "no alpha");
+    for (int y = 0; y < image.GetHeight(); ++y)
+        for (int x = 0; x < image.GetWidth(); ++x)
+        {
+            const int got[4] = {image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y),
+                                alpha >= 0 ? image.GetAlpha(x, y) : -1};
+            const int want[4] = {colour.Red(), colour.Green(), colour.Blue(), alpha};
+            for (int c = 0; c < 4; ++c)
+                if (std::abs(got[c] - want[c]) > tolerance)
+                    return ::testing::AssertionFailure()
+                           << "(" << x << "," << y << ") is " << got[0] << "," << got[1] << "," << got[2] << "/"
+                           << got[3] << " not " << want[0] << "," << want[1] << "," << want[2] << "/" << want[3];
+        }
+    return ::testing::AssertionSuccess();
+}
+
+// Reads path whole and reduced to a quarter of its 400 by 300 pixels; each
+// must be colour (and alpha) throughout.
+void ExpectReadAs(const wxString& path, const wxColour& colour, int alpha, int tolerance)
+{
+    wxImage image;
+    ASSERT_TRUE(tvReadImage(path, image));
+    ASSERT_EQ(image.GetSize(), wxSize(400, 300));
+    EXPECT_TRUE(AllPixelsNear(image, colour, alpha, tolerance)) << "whole";
+
+    wxImage reduced;
+    wxSize upright;
+    ASSERT_TRUE(tvReadImageReduced(path, wxSize(100, 100), reduced, upright));
+    EXPECT_EQ(upright, wxSize(400, 300));
+    ASSERT_EQ(reduced.GetSize(), wxSize(100, 75));
+    EXPECT_TRUE(AllPixelsNear(reduced, colour, alpha, tolerance)) << "reduced";
+}
+
+// Samples of 16 bits written as fractions that no 8-bit value times 257
+// gives: 25% is 0x4000, whose low byte is 0 (a reader that wraps makes it
+// black), 0.4% is 0x0106. Each must come out scaled: 64 and 1.
+TEST_F(ImageReader, ScalesDeepSamplesToEightBits)
+{
+    const std::string rgb = "-size 400x300 xc:'rgb(100%,25%,0.4%)' -depth 16";
+    const std::string rgba = "-size 400x300 xc:'rgba(100%,25%,0.4%,0.5)' -depth 16";
+    const std::string grey = "-size 400x300 xc:'gray(25%)' -depth 16 -type Grayscale";
+    const wxColour orange(255, 64, 1), darkGrey(64, 64, 64);
+    const struct
+    {
+        const char* name;
+        std::string arguments;
+        const char* format;
+        wxColour colour;
+        int alpha;
+    } cases[] = {
+        {"grey16.png", grey, "PNG", darkGrey, -1},
+        {"rgb16.png", rgb, "PNG48", orange, -1},
+        {"rgba16.png", rgba, "PNG64", orange, 127},
+        {"grey16.tif", grey, "TIFF", darkGrey, -1},
+        {"rgb16.tif", rgb, "TIFF", orange, -1},
+        {"rgba16.tif", rgba, "TIFF", orange, 127},
+        {"grey16.pgm", grey, "PGM", darkGrey, -1},
+        {"rgb16.ppm", rgb, "PPM", orange, -1},
+        {"rgba16.pam", rgba, "PAM", orange, 127},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const wxString path = Path(c.name);
+        ASSERT_TRUE(MagickConvert(c.arguments, c.format, path));
+        ExpectReadAs(path, c.colour, c.alpha, 1);
+    }
+}
+
+// libvips 8.14 reads no TIFF whose samples are not whole bytes: a 12-bit
+// one is refused, never shown with its samples misread.
+TEST_F(ImageReader, RefusesTwelveBitTiff)
+{
+    const wxString path = Path(wxS("rgb12.tif"));
+    ASSERT_TRUE(MagickConvert("-size 40x30 xc:'rgb(100%,25%,0.4%)' -depth 12", "TIFF", path));
+    wxImage image;
+    EXPECT_FALSE(tvReadImage(path, image));
+    wxSize upright;
+    EXPECT_FALSE(tvReadImageReduced(path, wxSize(20, 20), image, upright));
+    EXPECT_FALSE(image.IsOk());
+}
+
+// A teal that sits near the edge of what sRGB holds, stored as CMYK with
+// and without a profile and as Display P3 numbers with their profile:
+// whole and reduced, it comes back as the sRGB it was.
+TEST_F(ImageReader, ConvertsColoursToSrgb)
+{
+    const wxColour teal(40, 160, 200);
+    const wxString source = Path(wxS("teal.png"));
+    ASSERT_TRUE(MagickConvert("-size 400x300 xc:'rgb(40,160,200)'", "PNG24", source));
+    const auto magick = [&source](const char* arguments, const wxString& path) {
+        return MagickConvert(Quoted(source) + " " + arguments, "", path);
+    };
+    // Options after the output's name go to libvips' writer.
+    const auto transform = [&source](const char* profile, const wxString& path, const char* options = "") {
+        return VipsRun("icc_transform " + Quoted(source) + " " + Quoted(path + options) + " " + profile, path);
+    };
+    const struct
+    {
+        const char* name;
+        std::function<bool(const wxString&)> make;
+    } cases[] = {
+        // No profile: the numbers are taken at face value.
+        {"plain-cmyk.jpg", [&](const wxString& path) { return magick("-colorspace CMYK -quality 95", path); }},
+        {"plain-cmyk.tif", [&](const wxString& path) { return magick("-colorspace CMYK", path); }},
+        // libvips' built-in press profile, embedded.
+        {"profiled-cmyk.jpg", [&](const wxString& path) { return transform("cmyk", path); }},
+        {"profiled-cmyk.tif", [&](const wxString& path) { return transform("cmyk", path); }},
+        {"p3.png", [&](const wxString& path) { return transform("p3", path); }},
+        {"p3.jpg", [&](const wxString& path) { return transform("p3", path); }},
+        {"p3.tif", [&](const wxString& path) { return transform("p3", path); }},
+        // Lossy WebP alone would miss the colour by more than the tolerance.
+        {"p3.webp", [&](const wxString& path) { return transform("p3", path, "[Q=100]"); }},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const wxString path = Path(c.name);
+        ASSERT_TRUE(c.make(path));
+        ExpectReadAs(path, teal, -1, 6);
+    }
+}
+
+// Red first, then blue and green: only the first page or frame is read,
+// whole and reduced.
+TEST_F(ImageReader, ReadsTheFirstPageOrFrame)
+{
+    const std::string frames = "-size 400x300 xc:red xc:blue xc:lime";
+    const wxString gif = Path(wxS("anim.gif"));
+    ASSERT_TRUE(MagickConvert("-delay 10 " + frames + " -loop 0", "GIF", gif));
+    const wxString tiff = Path(wxS("pages.tif"));
+    ASSERT_TRUE(MagickConvert(frames, "TIFF", tiff));
+    // libvips writes every page it was given: an animation, or one HEIF
+    // image after another.
+    const auto allPages = [](const wxString& from, const wxString& to) {
+        return VipsRun("copy " + Quoted(from + wxS("[n=-1]")) + " " + Quoted(to), to);
+    };
+    const wxString webp = Path(wxS("anim.webp"));
+    ASSERT_TRUE(allPages(gif, webp));
+    const wxString heic = Path(wxS("images.heic"));
+    ASSERT_TRUE(allPages(tiff, heic));
+    const wxString avif = Path(wxS("images.avif"));
+    ASSERT_TRUE(allPages(tiff, avif));
+
+    for (const wxString& path : {gif, tiff, webp, heic, avif})
+    {
+        SCOPED_TRACE(path.utf8_string());
+        ExpectReadAs(path, *wxRED, -1, 6);
     }
 }
 
