@@ -54,9 +54,10 @@ inline bool VipsRun(const std::string& arguments, const wxString& output)
     return Run("/usr/bin/vips " + arguments) != "<failed>" && wxFileExists(output);
 }
 
-inline bool VipsCopy(const wxString& from, const wxString& to)
+// Options ("[lossless]", "[Q=100]") go to the writer.
+inline bool VipsCopy(const wxString& from, const wxString& to, const char* options = "")
 {
-    return VipsRun("copy " + Quoted(from) + " " + Quoted(to), to);
+    return VipsRun("copy " + Quoted(from) + " " + Quoted(to + options), to);
 }
 
 // ImageMagick's picture, made in folder under a passing name.

@@ -314,6 +314,58 @@ bool tvVipsDecode(const wxString& path, int type, std::uint64_t maxPixels, wxIma
     return true;
 }
 
+bool tvVipsReduce(const wxImage& image, const wxSize& target, wxImage& reduced)
+{
+    if (!tvStartVips() || !image.IsOk() || target.x < 1 || target.y < 1 || target.x > image.GetWidth() ||
+        target.y > image.GetHeight())
+        return false;
+    if (image.GetSize() == target)
+    {
+        reduced = image;
+        return true;
+    }
+    wxImage source = image;
+    if (source.HasMask())
+    {
+        source = image.Copy();
+        source.InitAlpha();
+    }
+    const int width = source.GetWidth(), height = source.GetHeight();
+    const std::size_t pixels = std::size_t(width) * std::size_t(height);
+    // The toolkit's pixels are read in place; its alpha lies apart and
+    // joins them as a fourth band.
+    ImagePtr picture(vips_image_new_from_memory(source.GetData(), pixels * 3, width, height, 3, VIPS_FORMAT_UCHAR));
+    if (!picture)
+        return Failed();
+    const bool alpha = source.HasAlpha();
+    if (alpha)
+    {
+        const ImagePtr opacity(vips_image_new_from_memory(source.GetAlpha(), pixels, width, height, 1, VIPS_FORMAT_UCHAR));
+        VipsImage* joined = nullptr;
+        if (!opacity || vips_bandjoin2(picture.get(), opacity.get(), &joined, nullptr))
+            return Failed();
+        picture.reset(joined);
+        // Colours of transparent pixels must not bleed into their neighbours.
+        if (!Apply(picture, [](VipsImage* in, VipsImage** out) { return vips_premultiply(in, out, nullptr); }))
+            return false;
+    }
+    const double hscale = double(target.x) / width, vscale = double(target.y) / height;
+    if (!Apply(picture, [hscale, vscale](VipsImage* in, VipsImage** out) {
+            return vips_resize(in, out, hscale, "vscale", vscale, nullptr);
+        }))
+        return false;
+    if (alpha && !Apply(picture, [](VipsImage* in, VipsImage** out) { return vips_unpremultiply(in, out, nullptr); }))
+        return false;
+    if (!Apply(picture, [](VipsImage* in, VipsImage** out) { return vips_cast_uchar(in, out, nullptr); }) ||
+        StoredSize(picture.get()) != target)
+        return false;
+    wxImage shrunk;
+    if (!CopyInto(picture.get(), shrunk))
+        return false;
+    reduced = shrunk;
+    return true;
+}
+
 bool tvVipsDecodeReduced(const wxString& path, int type, std::uint64_t maxPixels, const wxSize& box,
                          wxImage& image, wxSize& upright)
 {
@@ -337,9 +389,9 @@ bool tvVipsDecodeReduced(const wxString& path, int type, std::uint64_t maxPixels
         // clips what a profile gives (a teal comes out without any red).
         // The whole picture reads them as the conversion does, and is
         // shrunk afterwards. Such files are rare.
-        if (!tvVipsDecode(path, type, maxPixels, decoded))
+        wxImage whole;
+        if (!tvVipsDecode(path, type, maxPixels, whole) || !tvVipsReduce(whole, target, decoded))
             return false;
-        decoded = decoded.Scale(target.x, target.y, wxIMAGE_QUALITY_BOX_AVERAGE);
     }
     else
     {

@@ -42,4 +42,12 @@ bool tvVipsDecode(const wxString& path, int type, std::uint64_t maxPixels, wxIma
 bool tvVipsDecodeReduced(const wxString& path, int type, std::uint64_t maxPixels, const wxSize& box,
                          wxImage& image, wxSize& upright);
 
+// Shrinks a decoded picture to exactly target (no larger than it) with
+// libvips' reduction, a box shrink then a Lanczos filter, as thumbnails are
+// made: fine detail averages out instead of turning into moiré. A mask
+// colour becomes alpha first, since it would be averaged into its
+// neighbours. A picture of that size already is given back as it is. False
+// when libvips cannot run.
+bool tvVipsReduce(const wxImage& image, const wxSize& target, wxImage& reduced);
+
 #endif

@@ -16,6 +16,7 @@
 #include <wx/image.h>
 #include <wx/log.h>
 
+#include "engine/decodehelper.h"
 #include "engine/imagereader.h"
 #include "engine/imagetype.h"
 #include "engine/readersupport.h"
@@ -217,6 +218,17 @@ TEST_F(ImageReader, RefusesWhatIsNoPictureOrTooLarge)
 {
     std::string widePcx;
     ASSERT_NO_FATAL_FAILURE(decoderbreakers::MakeWidePcx(dir, widePcx));
+    // Small real files of the formats libvips writes, to patch.
+    const wxString png = Path(wxS("small.png"));
+    ASSERT_TRUE(MagickConvert("-size 64x48 xc:red", "PNG24", png));
+    std::string small[3];
+    const char* const smallNames[3] = {"small.webp", "small.avif", "small.heic"};
+    for (int i = 0; i < 3; ++i)
+    {
+        ASSERT_TRUE(VipsCopy(png, Path(smallNames[i])));
+        small[i] = ReadTextFile(Path(smallNames[i]));
+    }
+    const std::string& webp = small[0];
     const struct
     {
         const char* name;
@@ -224,6 +236,14 @@ TEST_F(ImageReader, RefusesWhatIsNoPictureOrTooLarge)
         // What the header declares, when it passes.
         std::optional<wxSize> declared;
     } files[] = {
+        // 11586 squared is just beyond the limit; the helper reads the size
+        // of an SVG.
+        {"beyond.svg", fixtures::SvgClaiming(11586, 11586), std::nullopt},
+        {"limit.webp", fixtures::WebpClaiming(webp, 16383, 8192), wxSize(16383, 8192)},
+        {"beyond.webp", fixtures::WebpClaiming(webp, 16383, 8193), std::nullopt},
+        {"huge.avif", fixtures::HeifClaiming(small[1], 60000, 60000), std::nullopt},
+        {"huge.heic", fixtures::HeifClaiming(small[2], 60000, 60000), std::nullopt},
+        {"huge.jxl", fixtures::JxlClaiming(60000, 60000), std::nullopt},
         {"limit.xpm", XpmDeclaring(tvMAX_IMAGE_PIXELS, 1), wxSize(int(tvMAX_IMAGE_PIXELS), 1)},
         {"beyond.xpm", XpmDeclaring(tvMAX_IMAGE_PIXELS + 1, 1), std::nullopt},
         {"square.xpm", XpmDeclaring(16384, 8192), wxSize(16384, 8192)},
@@ -242,7 +262,10 @@ TEST_F(ImageReader, RefusesWhatIsNoPictureOrTooLarge)
         {"missing.png", std::nullopt, std::nullopt},
     };
     for (const auto& f : files)
+    {
+        ASSERT_TRUE(!f.content || !f.content->empty() || std::string(f.name).rfind("empty", 0) == 0) << f.name;
         ASSERT_TRUE(!f.content || WriteTextFile(Path(f.name), *f.content)) << f.name;
+    }
     ASSERT_TRUE(wxMkdir(Path(wxS("folder.png"))));
     ASSERT_EQ(symlink("/nonexistent/target.png", Path(wxS("dangling.png")).fn_str()), 0);
     // Opening a FIFO would wait for a writer forever; a device never ends.
@@ -428,6 +451,99 @@ TEST_F(ImageReader, ReadsTheFirstPageOrFrame)
     {
         SCOPED_TRACE(path.utf8_string());
         ExpectReadAs(path, *wxRED, -1, 6);
+    }
+}
+
+// What the helper sends before the pixels: its name, then the width and
+// height sent, the upright ones and whether alpha follows, each a 32-bit
+// number in this machine's order.
+std::string HelperReply(std::uint32_t width, std::uint32_t height, std::uint32_t uprightWidth,
+                        std::uint32_t uprightHeight)
+{
+    std::string reply = "TVDECODE";
+    for (std::uint32_t value : {width, height, uprightWidth, uprightHeight, 0u})
+        reply.append(reinterpret_cast<const char*>(&value), sizeof value);
+    return reply;
+}
+
+class ImageReaderHelper : public ImageReader
+{
+protected:
+    void SetUp() override
+    {
+        ImageReader::SetUp();
+        builtHelper = tvGetDecodeHelperPath();
+    }
+    void TearDown() override { tvSetDecodeHelperPath(builtHelper); }
+
+    // A stand-in helper: a shell script with this body.
+    wxString Script(const wxString& name, const std::string& body)
+    {
+        const wxString path = Path(name);
+        EXPECT_TRUE(WriteTextFile(path, "#!/bin/sh\n" + body + "\n"));
+        EXPECT_EQ(chmod(path.fn_str(), 0755), 0);
+        return path;
+    }
+
+    // A stand-in helper that answers with these bytes.
+    wxString Answering(const wxString& name, const std::string& bytes)
+    {
+        EXPECT_TRUE(WriteTextFile(Path(name + wxS(".bin")), bytes));
+        return Script(name, "exec /bin/cat " + Quoted(Path(name + wxS(".bin"))));
+    }
+
+    wxString builtHelper;
+};
+
+// The helper missing, crashing, saying nothing, or answering anything but
+// the picture it was asked for: the SVG and JPEG XL files it would read are
+// refused, as a damaged file would be.
+TEST_F(ImageReaderHelper, RefusesWhatABrokenHelperAnswers)
+{
+    const wxString svg = Path(wxS("shape.svg"));
+    ASSERT_TRUE(WriteTextFile(svg, "<svg xmlns='http://www.w3.org/2000/svg' width='40' height='20'>"
+                                   "<rect width='40' height='20' fill='red'/></svg>"));
+    const wxString jxl = Path(wxS("shape.jxl"));
+    ASSERT_TRUE(VipsCopy(svg, jxl));
+    // Both read with the real helper.
+    wxImage image;
+    ASSERT_TRUE(tvReadImage(svg, image));
+    ASSERT_TRUE(tvReadImage(jxl, image));
+
+    const std::string pixels(40 * 20 * 3, '\x7f');
+    const wxString notExecutable = Path(wxS("plain-file"));
+    ASSERT_TRUE(WriteTextFile(notExecutable, "#!/bin/sh\nexit 0\n"));
+    const struct
+    {
+        const char* what;
+        wxString helper;
+    } helpers[] = {
+        {"missing", Path(wxS("no-such-helper"))},
+        {"not executable", notExecutable},
+        {"crashing", Script(wxS("crash"), "kill -SEGV $$")},
+        {"silent", Script(wxS("silent"), "exit 0")},
+        {"noise", Answering(wxS("noise"), std::string(4096, '\x5a'))},
+        {"short of pixels", Answering(wxS("short"), HelperReply(40, 20, 40, 20) + pixels.substr(0, 100))},
+        {"a size not its own", Answering(wxS("other"), HelperReply(20, 40, 40, 20) + pixels)},
+        {"beyond the limit", Answering(wxS("huge"), HelperReply(40, 20, 100000, 100000) + pixels)},
+    };
+    for (const auto& h : helpers)
+    {
+        SCOPED_TRACE(h.what);
+        tvSetDecodeHelperPath(h.helper);
+        for (const wxString& path : {svg, jxl})
+        {
+            SCOPED_TRACE(path.utf8_string());
+            LogCounter log;
+            wxImage whole(3, 3), reduced(3, 3);
+            wxSize size;
+            EXPECT_FALSE(tvReadImageSize(path, size));
+            EXPECT_FALSE(tvReadImage(path, whole));
+            EXPECT_FALSE(tvReadImageReduced(path, wxSize(20, 20), reduced, size));
+            EXPECT_EQ(whole.GetSize(), wxSize(3, 3));
+            EXPECT_EQ(reduced.GetSize(), wxSize(3, 3));
+            EXPECT_EQ(log.count, 0);
+        }
     }
 }
 
