@@ -168,11 +168,12 @@ bool tvImageWindow::CreateWindows()
     wxBoxSizer* pageSizer = new wxBoxSizer(wxVERTICAL);
 
     // The browser selects a first item while it is built; that is no choice
-    // of the user's.
+    // of the user's. Every file is listed: pictures are told by their
+    // content, and "*.*" would hide names without a dot.
     m_busy = true;
     m_browserWindow = new wxFileBrowserWindow(browserPage, wxID_ANY, wxPoint(0, 0), wxSize(500, 400),
                                               wxSP_3D | wxSP_NO_XP_THEME | wxNO_BORDER,
-                                              wxFILE_BROWSER_DEFAULT_STYLE, wxS("*.*"), 0, nullptr, nullptr,
+                                              wxFILE_BROWSER_DEFAULT_STYLE, wxS("*"), 0, nullptr, nullptr,
                                               wxS("fileBrowserWindow"));
     m_busy = false;
     m_browserWindow->SetSashPosition(m_sashPosition, true);

@@ -1,20 +1,41 @@
 // Converting and copying through the workspace, as a user does it: select
 // a file in the browser, choose a type, press Convert.
 #include <functional>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include <wx/choice.h>
+#include <wx/colour.h>
 #include <wx/dir.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
 #include <wx/statusbr.h>
 #include <wx/utils.h>
 
+#include "engine/decodehelper.h"
+#include "engine/imageconvert.h"
+#include "support/decoderbreakers.h"
 #include "support/dialogs.h"
+#include "support/fixturebuilders.h"
+#include "support/photograph.h"
 #include "workspacetesting.h"
 
 namespace {
+
+using decoderbreakers::MagickConvert;
+using decoderbreakers::Quoted;
+
+bool IsRed(const wxImage& image, int x, int y)
+{
+    return image.GetRed(x, y) > 200 && image.GetGreen(x, y) < 60 && image.GetBlue(x, y) < 60;
+}
+
+bool IsWhite(const wxImage& image, int x, int y)
+{
+    return image.GetRed(x, y) > 200 && image.GetGreen(x, y) > 200 && image.GetBlue(x, y) > 200;
+}
 
 class Conversion : public WorkspaceTest
 {
@@ -267,6 +288,19 @@ TEST_F(Conversion, VanishedSelectionIsRefusedForConvertAndCopy)
     EXPECT_TRUE(FilesIn(folder).empty());
 }
 
+// A photograph written by ImageMagick as name's type outside the test
+// folder, cut off three quarters through its pixels.
+std::string CutPhotograph(const wxString& name)
+{
+    const wxString folder = MakeTestDir(wxS("whole"));
+    const wxString png = folder + wxS("/photo.png");
+    const wxString path = folder + wxS("/") + name;
+    EXPECT_TRUE(MakePhotograph(200, 150).SaveFile(png, wxBITMAP_TYPE_PNG));
+    EXPECT_TRUE(decoderbreakers::MagickConvert(decoderbreakers::Quoted(png), "", path)) << path;
+    const std::string whole = ReadTextFile(path);
+    return whole.substr(0, whole.size() * 3 / 4);
+}
+
 TEST_F(Conversion, BrokenFilesCannotBeLoaded)
 {
     struct Case
@@ -275,13 +309,22 @@ TEST_F(Conversion, BrokenFilesCannotBeLoaded)
         std::string bytes;
     };
     const Case cases[] = {
+        // The readers refuse pixel data that ends early, rather than
+        // writing a picture filled out with grey.
+        {"cut.jpg", CutPhotograph(wxS("cut.jpg"))},
+        {"cut.png", CutPhotograph(wxS("cut.png"))},
+        {"cut.gif", CutPhotograph(wxS("cut.gif"))},
+        {"cut.webp", CutPhotograph(wxS("cut.webp"))},
         {"empty.png", ""},
         {"text.jpg", "just some text, not a picture\n"},
         {"truncated.png", std::string("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\0\x10", 20)},
         {"garbage.bmp", "BM garbage garbage garbage"},
         {"huge.pnm", "P6\n60000 60000\n255\n\x01\x02\x03"},
-        // White in two-byte samples, which the toolkit would make black.
-        {"deep.pnm", "P6\n4 4\n65535\n" + std::string(4 * 4 * 3 * 2, '\xff')},
+        {"empty.webp", ""},
+        {"text.heic", "just some text, not a picture\n"},
+        {"huge.jxl", fixtures::JxlClaiming(60000, 60000)},
+        {"huge.svg", fixtures::SvgClaiming(100000, 100000)},
+        {"nested.svg", fixtures::SvgNested(100000)},
     };
     // All written first: the tree lists a folder once, so a file made later
     // could not be selected.
@@ -299,6 +342,173 @@ TEST_F(Conversion, BrokenFilesCannotBeLoaded)
         ShownMessage shown;
         wxTEST_DIALOG(RunCommand(wxID_COPY), ExpectMessageBox(&shown));
         EXPECT_EQ(shown.message, wxS("Sorry, could not load this image file.")) << c.name;
+    }
+}
+
+// Two-byte samples, which the toolkit read as one byte each (a black
+// picture), are scaled to 8 bits.
+TEST_F(Conversion, DeepSamplesAreScaledToEightBits)
+{
+    const std::string pixel = std::string("\xFF\xFF\x40\x00\x01\x00", 6);
+    std::string pixels;
+    for (int i = 0; i < 4 * 4; ++i)
+        pixels += pixel;
+    const wxString path = folder + wxS("/deep.pnm");
+    ASSERT_TRUE(WriteTextFile(path, "P6\n4 4\n65535\n" + pixels));
+    browser->SetSelection(path);
+    ChooseType(wxS("PNG"));
+    PressConvert();
+
+    wxImage converted;
+    ASSERT_TRUE(converted.LoadFile(folder + wxS("/deep.png"), wxBITMAP_TYPE_PNG));
+    ASSERT_EQ(converted.GetSize(), wxSize(4, 4));
+    EXPECT_EQ(wxColour(converted.GetRed(3, 3), converted.GetGreen(3, 3), converted.GetBlue(3, 3)),
+              wxColour(255, 64, 1));
+}
+
+// A photograph stored in each of the eight ways a camera or an editor
+// stores one, with its orientation tag: the converted PNG stands upright,
+// its red corner top left.
+TEST_F(Conversion, PhotosAreWrittenUpright)
+{
+    const wxString upright = MakeTestDir(wxS("upright")) + wxS("/upright.png");
+    ASSERT_TRUE(MagickConvert("-size 120x60 xc:white -fill red -draw 'rectangle 0,0 29,14'", "PNG24", upright));
+    // How ImageMagick turns the upright picture into the stored one.
+    const char* const storedFrom[] = {"", "-flop", "-rotate 180", "-flip", "-transpose", "-rotate 270",
+                                      "-transverse", "-rotate 90"};
+    std::vector<wxString> photos;
+    for (int orientation = 1; orientation <= 8; ++orientation)
+    {
+        const wxString stored = MakeTestDir(wxS("stored")) + wxS("/stored.jpg");
+        ASSERT_TRUE(MagickConvert(Quoted(upright) + " " + storedFrom[orientation - 1] + " -quality 95", "JPEG",
+                                  stored));
+        photos.push_back(folder + wxString::Format(wxS("/photo%d.jpg"), orientation));
+        ASSERT_TRUE(WriteTextFile(photos.back(), fixtures::WithExifOrientation(ReadTextFile(stored), orientation)));
+    }
+    ChooseType(wxS("PNG"));
+    for (const wxString& photo : photos)
+    {
+        SCOPED_TRACE(photo.utf8_string());
+        browser->SetSelection(photo);
+        ASSERT_EQ(browser->GetSelection(), photo);
+        EXPECT_EQ(Text(ID_ORIGINAL_WIDTH), wxS("120"));
+        EXPECT_EQ(Text(ID_ORIGINAL_HEIGHT), wxS("60"));
+        PressConvert();
+
+        wxImage converted;
+        ASSERT_TRUE(converted.LoadFile(photo.BeforeLast('.') + wxS(".png"), wxBITMAP_TYPE_PNG));
+        ASSERT_EQ(converted.GetSize(), wxSize(120, 60));
+        EXPECT_TRUE(IsRed(converted, 5, 5));
+        for (const wxPoint& corner : {wxPoint(114, 5), wxPoint(5, 54), wxPoint(114, 54)})
+            EXPECT_TRUE(IsWhite(converted, corner.x, corner.y)) << corner.x << "," << corner.y;
+    }
+}
+
+// The first bytes of a file tell its type when its name tells none or the
+// wrong one; whether a conversion is to the file's own type is still told
+// by its name.
+TEST_F(Conversion, TheContentTellsTheTypeAndTheNameTheSameType)
+{
+    const wxString made = MakeTestDir(wxS("made"));
+    const std::string halves = "-size 32x24 xc:red -size 32x24 xc:blue +append";
+    const struct
+    {
+        const char* name;
+        const char* format;
+        const char* type;
+        // The message shown, or none when the conversion is written.
+        const char* message;
+    } cases[] = {
+        {"png.pbm", "PNG24", "BMP", nullptr},
+        // .pbm names PNM, not PNG.
+        {"png.pbm", "PNG24", "PNG", nullptr},
+        {"jpeg.png", "JPEG", "BMP", nullptr},
+        {"jpeg.png", "JPEG", "PNG", "Please select an image type different from the current selection's type."},
+        {"photo", "JPEG", "PNG", nullptr},
+        {"gif.txt", "GIF", "TIFF", nullptr},
+        {"drawing", "SVG", "XPM", nullptr},
+        {"notes.png", "TEXT", "BMP", "Sorry, could not load this image file."},
+    };
+    // All written first: the tree lists a folder once.
+    for (const auto& c : cases)
+    {
+        const wxString path = folder + wxS("/") + c.name;
+        if (std::string(c.format) == "SVG")
+            ASSERT_TRUE(WriteTextFile(path, "<svg xmlns='http://www.w3.org/2000/svg' width='64' height='24'>"
+                                            "<rect width='32' height='24' fill='red'/>"
+                                            "<rect x='32' width='32' height='24' fill='blue'/></svg>"));
+        else if (std::string(c.format) == "TEXT")
+            ASSERT_TRUE(WriteTextFile(path, "Not a picture.\n"));
+        else if (!wxFileExists(path))
+        {
+            const wxString source = made + wxS("/source");
+            ASSERT_TRUE(MagickConvert(halves, c.format, source));
+            ASSERT_TRUE(wxRenameFile(source, path));
+        }
+    }
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.name) + " to " + c.type);
+        const wxString path = folder + wxS("/") + c.name;
+        browser->SetSelection(path);
+        ASSERT_EQ(browser->GetSelection(), path);
+        ASSERT_TRUE(workspace->CanConvertSelection());
+        ChooseType(c.type);
+        if (c.message)
+        {
+            const wxArrayString before = FilesIn(folder);
+            EXPECT_EQ(ConvertExpectingMessage(), c.message);
+            EXPECT_EQ(FilesIn(folder), before);
+            continue;
+        }
+        const wxString destination = tvMakeDestinationPath(folder, path, c.type);
+        PressConvert();
+        wxImage converted;
+        ASSERT_TRUE(converted.LoadFile(destination)) << destination;
+        ASSERT_EQ(converted.GetSize(), wxSize(64, 24));
+        EXPECT_TRUE(IsRed(converted, 8, 12));
+        EXPECT_GT(converted.GetBlue(56, 12), 200);
+        EXPECT_LT(converted.GetRed(56, 12), 60);
+    }
+}
+
+// Without its helper, the program converts no SVG or JPEG XL file, and
+// says so as for any file it cannot read.
+TEST_F(Conversion, WithoutTheDecodingHelperSvgAndJpegXlCannotBeLoaded)
+{
+    const wxString svg = folder + wxS("/drawing.svg");
+    ASSERT_TRUE(WriteTextFile(svg, "<svg xmlns='http://www.w3.org/2000/svg' width='40' height='20'>"
+                                   "<rect width='40' height='20' fill='red'/></svg>"));
+    const wxString jxl = folder + wxS("/photo.jxl");
+    ASSERT_TRUE(decoderbreakers::VipsCopy(svg, jxl));
+    // Copies for after, which the preview has not seen without the helper.
+    const wxString svgCopy = folder + wxS("/copy.svg");
+    const wxString jxlCopy = folder + wxS("/copy.jxl");
+    ASSERT_TRUE(wxCopyFile(svg, svgCopy));
+    ASSERT_TRUE(wxCopyFile(jxl, jxlCopy));
+    {
+        // The built helper comes back whatever fails here, for the tests after.
+        struct HelperAway
+        {
+            const wxString built = tvGetDecodeHelperPath();
+            ~HelperAway() { tvSetDecodeHelperPath(built); }
+        } away;
+        tvSetDecodeHelperPath(folder + wxS("/no-such-helper"));
+        ChooseType(wxS("PNG"));
+        for (const wxString& path : {svg, jxl})
+        {
+            browser->SetSelection(path);
+            ASSERT_EQ(browser->GetSelection(), path);
+            EXPECT_EQ(ConvertExpectingMessage(), wxS("Sorry, could not load this image file.")) << path;
+        }
+    }
+    // With it, they convert.
+    ChooseType(wxS("BMP"));
+    for (const wxString& path : {svgCopy, jxlCopy})
+    {
+        browser->SetSelection(path);
+        PressConvert();
+        EXPECT_EQ(Identify(path.BeforeLast('.') + wxS(".bmp")), wxS("40 20")) << path;
     }
 }
 

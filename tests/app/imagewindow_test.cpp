@@ -18,6 +18,7 @@
 #include "filebrowser/browseimage.h"
 #include "filebrowser/browserfactory.h"
 #include "support/dialogs.h"
+#include "support/fixturebuilders.h"
 #include "workspacetesting.h"
 
 namespace {
@@ -187,6 +188,53 @@ TEST_F(Workspace, SelectingAnImageShowsItsSizeAndFolder)
         EXPECT_EQ(Text(ID_NEW_WIDTH), wxS("0"));
         EXPECT_EQ(Text(ID_DESTINATION_FOLDER), wxString());
     }
+}
+
+// A phone held upright stores its picture on its side and says how to
+// turn it: the sizes shown are those of the upright picture.
+TEST_F(Workspace, SelectingAPortraitPhotoShowsItsUprightSize)
+{
+    const wxString stored = MakeImage(wxS("stored.jpg"), 400, 300, MakeTestDir(wxS("stored")));
+    const wxString photo = folder + wxS("/portrait.jpg");
+    ASSERT_TRUE(WriteTextFile(photo, fixtures::WithExifOrientation(ReadTextFile(stored), 6)));
+    browser->SetSelection(photo);
+
+    EXPECT_EQ(Text(ID_ORIGINAL_WIDTH), wxS("300"));
+    EXPECT_EQ(Text(ID_ORIGINAL_HEIGHT), wxS("400"));
+    EXPECT_EQ(Text(ID_NEW_WIDTH), wxS("300"));
+    EXPECT_EQ(Text(ID_NEW_HEIGHT), wxS("400"));
+}
+
+// Pictures are told by their content: a name without a dot or with an
+// extension of no image type still lists, previews and converts; a text
+// file lists, but is no picture.
+TEST_F(Workspace, TreeListsPicturesWhateverTheirNames)
+{
+    const wxString made = MakeTestDir(wxS("made"));
+    const wxString photo = folder + wxS("/photo");
+    ASSERT_TRUE(wxRenameFile(MakeImage(wxS("photo.jpg"), 64, 48, made), photo));
+    const wxString scan = folder + wxS("/scan.data");
+    ASSERT_TRUE(wxRenameFile(MakeImage(wxS("scan.png"), 30, 20, made), scan));
+    const wxString notes = folder + wxS("/notes");
+    ASSERT_TRUE(WriteTextFile(notes, "Not a picture.\n"));
+
+    const struct
+    {
+        wxString path;
+        const char* width;
+        const char* height;
+    } cases[] = {{photo, "64", "48"}, {scan, "30", "20"}};
+    for (const auto& c : cases)
+    {
+        browser->SetSelection(c.path);
+        ASSERT_EQ(browser->GetSelection(), c.path);
+        EXPECT_TRUE(workspace->CanConvertSelection()) << c.path;
+        EXPECT_EQ(Text(ID_ORIGINAL_WIDTH), c.width) << c.path;
+        EXPECT_EQ(Text(ID_ORIGINAL_HEIGHT), c.height) << c.path;
+    }
+    browser->SetSelection(notes);
+    ASSERT_EQ(browser->GetSelection(), notes);
+    EXPECT_FALSE(workspace->CanConvertSelection());
 }
 
 TEST_F(Workspace, CustomSizeSurvivesSelectionsUntilOriginalSizeIsTicked)

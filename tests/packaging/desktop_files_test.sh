@@ -38,7 +38,9 @@ binary=$(sed -n 's:.*<binary>\(.*\)</binary>.*:\1:p' "$metainfo")
 
 # The extensions the program takes for images, from its own type table, and
 # the MIME types shared-mime-info gives those extensions.
-extensions=$(grep -o '{"[a-z0-9]*", wxBITMAP_TYPE_' "$source/components/src/engine/imagetype.cpp" | cut -d'"' -f2 | sort -u)
+# shared-mime-info gives .pam no type, so none can be offered for it.
+extensions=$(grep -o '{"[a-z0-9]*", \(wx\|tv\)BITMAP_TYPE_' "$source/components/src/engine/imagetype.cpp" |
+  cut -d'"' -f2 | grep -vx pam | sort -u)
 [ "$(wc -l <<<"$extensions")" -ge 8 ] || fail "could not read the program's image types: $extensions"
 expected_types=$(for extension in $extensions; do
   awk -F: -v glob="*.$extension" '$3 == glob { print $1, $2 }' /usr/share/mime/globs2 |

@@ -17,6 +17,7 @@ usr/lib/tavolux/Resources/Sounds/doorslam01.wav
 usr/lib/tavolux/Resources/tavolux.bin
 usr/lib/tavolux/Resources/tavolux.htb
 usr/lib/tavolux/bin/tavolux
+usr/lib/tavolux/bin/tavolux-decode
 usr/share/applications/tavolux.desktop
 usr/share/doc/tavolux/changelog.gz
 usr/share/doc/tavolux/copyright
@@ -40,9 +41,9 @@ if [ "$actual" != "$(LC_ALL=C sort <<<"$expected")" ]; then
   exit 1
 fi
 
-# Only the launcher and the program may be executable.
+# Only the launcher, the program and its decoding helper may be executable.
 executables=$(cd "$stage" && find . -type f -perm /111 -printf '%P\n' | LC_ALL=C sort)
-if [ "$executables" != $'usr/bin/tavolux\nusr/lib/tavolux/bin/tavolux' ]; then
+if [ "$executables" != $'usr/bin/tavolux\nusr/lib/tavolux/bin/tavolux\nusr/lib/tavolux/bin/tavolux-decode' ]; then
   echo "FAIL: executable files are: $executables"
   exit 1
 fi

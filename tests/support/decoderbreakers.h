@@ -46,6 +46,20 @@ inline bool MagickConvert(const std::string& arguments, const std::string& forma
     return Run("/usr/bin/convert " + arguments + " " + target) != "<failed>" && wxFileExists(output);
 }
 
+// libvips' own tool, for the formats ImageMagick here does not write and
+// for what only libvips does (ICC transforms with its built-in profiles,
+// animated WebP); arguments name output last.
+inline bool VipsRun(const std::string& arguments, const wxString& output)
+{
+    return Run("/usr/bin/vips " + arguments) != "<failed>" && wxFileExists(output);
+}
+
+// Options ("[lossless]", "[Q=100]") go to the writer.
+inline bool VipsCopy(const wxString& from, const wxString& to, const char* options = "")
+{
+    return VipsRun("copy " + Quoted(from) + " " + Quoted(to + options), to);
+}
+
 // ImageMagick's picture, made in folder under a passing name.
 inline void MakeWithImageMagick(const wxString& folder, const std::string& arguments, const std::string& format,
                                 const wxString& name, std::string& bytes)

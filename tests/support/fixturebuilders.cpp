@@ -239,4 +239,117 @@ std::string WithExifOrientation(const std::string& jpeg, int orientation)
     return jpeg.substr(0, 2) + segment + jpeg.substr(2);
 }
 
+std::string WebpClaiming(const std::string& webp, unsigned width, unsigned height)
+{
+    // RIFF header, then the VP8X chunk: flags, three reserved bytes, and
+    // the canvas width and height less one, 24 bits each.
+    if (webp.compare(0, 4, "RIFF") != 0 || webp.compare(12, 4, "VP8X") != 0 || webp.size() < 30)
+        return std::string();
+    std::string claimed = webp;
+    for (std::size_t i = 0; i < 3; ++i)
+    {
+        claimed[24 + i] = static_cast<char>((width - 1) >> (8 * i));
+        claimed[27 + i] = static_cast<char>((height - 1) >> (8 * i));
+    }
+    // A key frame's start code is followed by its 14-bit width and height.
+    const std::size_t frame = claimed.find("VP8 ", 30);
+    const std::size_t start = frame == std::string::npos ? frame : claimed.find("\x9D\x01\x2A", frame);
+    if (start == std::string::npos || start + 7 > claimed.size())
+        return std::string();
+    claimed.replace(start + 3, 4, Le16(width) + Le16(height));
+    return claimed;
+}
+
+std::string HeifClaiming(const std::string& heif, std::uint32_t width, std::uint32_t height)
+{
+    // "ispe", a version and flags word, then the big-endian width and height.
+    const auto be32 = [](std::uint32_t value) {
+        return std::string{static_cast<char>(value >> 24), static_cast<char>(value >> 16),
+                           static_cast<char>(value >> 8), static_cast<char>(value)};
+    };
+    std::string claimed = heif;
+    bool found = false;
+    for (std::size_t at = claimed.find("ispe"); at != std::string::npos && at + 16 <= claimed.size();
+         at = claimed.find("ispe", at + 4))
+    {
+        claimed.replace(at + 8, 8, be32(width) + be32(height));
+        found = true;
+    }
+    return found ? claimed : std::string();
+}
+
+std::string JxlClaiming(std::uint32_t width, std::uint32_t height)
+{
+    // Fields are packed from the lowest bit of each byte up.
+    std::vector<bool> bits;
+    const auto put = [&bits](std::uint32_t value, int count) {
+        for (int i = 0; i < count; ++i)
+            bits.push_back((value >> i) & 1);
+    };
+    // Not a small size; the height less one in the 18-bit form; no aspect
+    // ratio, so the width follows in the same form; all image metadata at
+    // its defaults.
+    put(0, 1);
+    put(2, 2);
+    put(height - 1, 18);
+    put(0, 3);
+    put(2, 2);
+    put(width - 1, 18);
+    put(1, 1);
+    std::string stream = "\xFF\x0A";
+    for (std::size_t i = 0; i < bits.size(); i += 8)
+    {
+        unsigned byte = 0;
+        for (std::size_t j = 0; j < 8 && i + j < bits.size(); ++j)
+            byte |= bits[i + j] << j;
+        stream += static_cast<char>(byte);
+    }
+    return stream + std::string(64, '\0');
+}
+
+std::string SvgClaiming(std::uint64_t width, std::uint64_t height)
+{
+    return "<svg xmlns='http://www.w3.org/2000/svg' width='" + std::to_string(width) + "' height='" +
+           std::to_string(height) + "'><rect width='10' height='10' fill='red'/></svg>";
+}
+
+std::string SvgUseBomb()
+{
+    std::string svg = "<svg xmlns='http://www.w3.org/2000/svg' xmlns:xlink='http://www.w3.org/1999/xlink' "
+                      "width='100' height='100'><defs><rect id='l0' width='1' height='1' fill='red'/>";
+    for (int level = 1; level <= 10; ++level)
+    {
+        svg += "<g id='l" + std::to_string(level) + "'>";
+        for (int copy = 0; copy < 10; ++copy)
+            svg += "<use xlink:href='#l" + std::to_string(level - 1) + "'/>";
+        svg += "</g>";
+    }
+    return svg + "</defs><use xlink:href='#l10'/></svg>";
+}
+
+std::string SvgNested(int depth)
+{
+    std::string svg = "<svg xmlns='http://www.w3.org/2000/svg' width='100' height='100'>";
+    for (int i = 0; i < depth; ++i)
+        svg += "<g>";
+    svg += "<rect width='10' height='10' fill='red'/>";
+    for (int i = 0; i < depth; ++i)
+        svg += "</g>";
+    return svg + "</svg>";
+}
+
+std::string SvgEntityBomb()
+{
+    std::string entities = "<!ENTITY l0 'lol'>";
+    for (int level = 1; level <= 10; ++level)
+    {
+        entities += "<!ENTITY l" + std::to_string(level) + " '";
+        for (int copy = 0; copy < 10; ++copy)
+            entities += "&l" + std::to_string(level - 1) + ";";
+        entities += "'>";
+    }
+    return "<?xml version='1.0'?><!DOCTYPE svg [" + entities +
+           "]><svg xmlns='http://www.w3.org/2000/svg' width='100' height='100'><text y='20'>&l10;</text></svg>";
+}
+
 } // namespace fixtures

@@ -83,6 +83,30 @@ std::string EncodePcxRle(const std::string& bytes);
 // its start marker; empty when jpeg is no JPEG.
 std::string WithExifOrientation(const std::string& jpeg, int orientation);
 
+// Headers that declare a size their few bytes of data do not hold: what a
+// decompression bomb looks like to a reader.
+
+// A WebP written by libvips (a VP8X chunk, then a lossy VP8 frame) with the
+// canvas and the frame both declaring width x height (each at most 16383);
+// empty when webp is not laid out so.
+std::string WebpClaiming(const std::string& webp, unsigned width, unsigned height);
+
+// A HEIF or AVIF file with every image size property (ispe) declaring
+// width x height; empty when it has none.
+std::string HeifClaiming(const std::string& heif, std::uint32_t width, std::uint32_t height);
+
+// A bare JPEG XL code stream: a size header declaring width x height (each
+// at most 2^18), the default image metadata, and no pixel data.
+std::string JxlClaiming(std::uint32_t width, std::uint32_t height);
+
+// SVG that costs more to draw than it looks: a declared size, a "billion
+// laughs" of ten levels of ten use elements each, groups nested depth deep,
+// and the same with XML entities.
+std::string SvgClaiming(std::uint64_t width, std::uint64_t height);
+std::string SvgUseBomb();
+std::string SvgNested(int depth);
+std::string SvgEntityBomb();
+
 } // namespace fixtures
 
 #endif

@@ -53,18 +53,6 @@ bool DecodeOwn(const OwnReader& reader, const wxString& path, wxImage& image, co
     return true;
 }
 
-// Shrinks a decoded picture to the size it is shown at, averaging the
-// pixels each new one covers. A mask colour would be averaged into its
-// neighbours, so transparency becomes alpha first.
-wxImage Reduced(wxImage image, const wxSize& target)
-{
-    if (image.GetSize() == target)
-        return image;
-    if (image.HasMask())
-        image.InitAlpha();
-    return image.Scale(target.x, target.y, wxIMAGE_QUALITY_BOX_AVERAGE);
-}
-
 bool IsHelperType(int type)
 {
     return type == tvBITMAP_TYPE_SVG || type == tvBITMAP_TYPE_JXL;
@@ -120,10 +108,9 @@ bool tvReadImageReduced(const wxString& path, const wxSize& box, wxImage& image,
     if (const OwnReader* reader = FindOwnReader(type))
     {
         wxImage full;
-        if (!DecodeOwn(*reader, path, full, stage))
+        if (!DecodeOwn(*reader, path, full, stage) || !tvVipsReduce(full, tvFitInBox(full.GetSize(), box), image))
             return false;
         upright = full.GetSize();
-        image = Reduced(full, tvFitInBox(upright, box));
         return true;
     }
     if (IsHelperType(type))

@@ -62,22 +62,41 @@ SourcePtr OpenSource(const wxString& path)
 }
 
 // Loads the file as type: the header at once, the pixels when they are
-// asked for, top to bottom.
+// asked for, top to bottom. A file that ends before its pixels do fails
+// when they are read, as with the readers of ours, rather than showing a
+// picture filled out with grey.
 ImagePtr Load(VipsSource* source, int type)
 {
     VipsImage* image = nullptr;
     const VipsAccess access = VIPS_ACCESS_SEQUENTIAL;
+    const VipsFailOn failOn = VIPS_FAIL_ON_TRUNCATED;
     int failed = -1;
     switch (type)
     {
-    case wxBITMAP_TYPE_JPEG: failed = vips_jpegload_source(source, &image, "access", access, nullptr); break;
-    case wxBITMAP_TYPE_PNG: failed = vips_pngload_source(source, &image, "access", access, nullptr); break;
-    case wxBITMAP_TYPE_GIF: failed = vips_gifload_source(source, &image, "access", access, nullptr); break;
-    case wxBITMAP_TYPE_TIFF: failed = vips_tiffload_source(source, &image, "access", access, nullptr); break;
-    case tvBITMAP_TYPE_WEBP: failed = vips_webpload_source(source, &image, "access", access, nullptr); break;
-    case tvBITMAP_TYPE_HEIF: failed = vips_heifload_source(source, &image, "access", access, nullptr); break;
-    case tvBITMAP_TYPE_SVG: failed = vips_svgload_source(source, &image, "access", access, nullptr); break;
-    case tvBITMAP_TYPE_JXL: failed = vips_jxlload_source(source, &image, "access", access, nullptr); break;
+    case wxBITMAP_TYPE_JPEG:
+        failed = vips_jpegload_source(source, &image, "access", access, "fail_on", failOn, nullptr);
+        break;
+    case wxBITMAP_TYPE_PNG:
+        failed = vips_pngload_source(source, &image, "access", access, "fail_on", failOn, nullptr);
+        break;
+    case wxBITMAP_TYPE_GIF:
+        failed = vips_gifload_source(source, &image, "access", access, "fail_on", failOn, nullptr);
+        break;
+    case wxBITMAP_TYPE_TIFF:
+        failed = vips_tiffload_source(source, &image, "access", access, "fail_on", failOn, nullptr);
+        break;
+    case tvBITMAP_TYPE_WEBP:
+        failed = vips_webpload_source(source, &image, "access", access, "fail_on", failOn, nullptr);
+        break;
+    case tvBITMAP_TYPE_HEIF:
+        failed = vips_heifload_source(source, &image, "access", access, "fail_on", failOn, nullptr);
+        break;
+    case tvBITMAP_TYPE_SVG:
+        failed = vips_svgload_source(source, &image, "access", access, "fail_on", failOn, nullptr);
+        break;
+    case tvBITMAP_TYPE_JXL:
+        failed = vips_jxlload_source(source, &image, "access", access, "fail_on", failOn, nullptr);
+        break;
     default: break;
     }
     if (failed)
@@ -301,6 +320,58 @@ bool tvVipsDecode(const wxString& path, int type, std::uint64_t maxPixels, wxIma
     return true;
 }
 
+bool tvVipsReduce(const wxImage& image, const wxSize& target, wxImage& reduced)
+{
+    if (!tvStartVips() || !image.IsOk() || target.x < 1 || target.y < 1 || target.x > image.GetWidth() ||
+        target.y > image.GetHeight())
+        return false;
+    if (image.GetSize() == target)
+    {
+        reduced = image;
+        return true;
+    }
+    wxImage source = image;
+    if (source.HasMask())
+    {
+        source = image.Copy();
+        source.InitAlpha();
+    }
+    const int width = source.GetWidth(), height = source.GetHeight();
+    const std::size_t pixels = std::size_t(width) * std::size_t(height);
+    // The toolkit's pixels are read in place; its alpha lies apart and
+    // joins them as a fourth band.
+    ImagePtr picture(vips_image_new_from_memory(source.GetData(), pixels * 3, width, height, 3, VIPS_FORMAT_UCHAR));
+    if (!picture)
+        return Failed();
+    const bool alpha = source.HasAlpha();
+    if (alpha)
+    {
+        const ImagePtr opacity(vips_image_new_from_memory(source.GetAlpha(), pixels, width, height, 1, VIPS_FORMAT_UCHAR));
+        VipsImage* joined = nullptr;
+        if (!opacity || vips_bandjoin2(picture.get(), opacity.get(), &joined, nullptr))
+            return Failed();
+        picture.reset(joined);
+        // Colours of transparent pixels must not bleed into their neighbours.
+        if (!Apply(picture, [](VipsImage* in, VipsImage** out) { return vips_premultiply(in, out, nullptr); }))
+            return false;
+    }
+    const double hscale = double(target.x) / width, vscale = double(target.y) / height;
+    if (!Apply(picture, [hscale, vscale](VipsImage* in, VipsImage** out) {
+            return vips_resize(in, out, hscale, "vscale", vscale, nullptr);
+        }))
+        return false;
+    if (alpha && !Apply(picture, [](VipsImage* in, VipsImage** out) { return vips_unpremultiply(in, out, nullptr); }))
+        return false;
+    if (!Apply(picture, [](VipsImage* in, VipsImage** out) { return vips_cast_uchar(in, out, nullptr); }) ||
+        StoredSize(picture.get()) != target)
+        return false;
+    wxImage shrunk;
+    if (!CopyInto(picture.get(), shrunk))
+        return false;
+    reduced = shrunk;
+    return true;
+}
+
 bool tvVipsDecodeReduced(const wxString& path, int type, std::uint64_t maxPixels, const wxSize& box,
                          wxImage& image, wxSize& upright, const tvTaskStage& stage)
 {
@@ -317,24 +388,30 @@ bool tvVipsDecodeReduced(const wxString& path, int type, std::uint64_t maxPixels
     const wxSize target = tvFitInBox(full, box);
 
     wxImage decoded;
-    if (vips_image_guess_interpretation(header.get()) == VIPS_INTERPRETATION_CMYK &&
-        !vips_image_get_typeof(header.get(), VIPS_META_ICC_NAME))
+    if (vips_image_guess_interpretation(header.get()) == VIPS_INTERPRETATION_CMYK)
     {
-        // Thumbnails would read these colours through a press profile; the
-        // whole picture reads them as the conversion does, and is shrunk
-        // afterwards. Such files are rare.
-        if (!tvVipsDecode(path, type, maxPixels, decoded, stage))
+        // Thumbnails would read CMYK without a profile through a press
+        // profile, and turn CMYK into sRGB by a way of their own that
+        // clips what a profile gives (a teal comes out without any red).
+        // The whole picture reads them as the conversion does, and is
+        // shrunk afterwards. Such files are rare.
+        wxImage whole;
+        if (!tvVipsDecode(path, type, maxPixels, whole, stage) || !tvVipsReduce(whole, target, decoded))
             return false;
-        decoded = decoded.Scale(target.x, target.y, wxIMAGE_QUALITY_BOX_AVERAGE);
     }
     else
     {
         // Thumbnails shrink while decoding where the format allows, turn
-        // the picture upright and convert its colours to sRGB.
+        // the picture upright and convert CMYK to sRGB. The colours of an
+        // embedded RGB profile are converted only when there is a profile
+        // to export to. Their own fail_on does not reach the loader of a
+        // source; the loader's options do.
+        const bool profiled = vips_image_get_typeof(header.get(), VIPS_META_ICC_NAME) != 0;
         source = OpenSource(path);
         VipsImage* thumbnail = nullptr;
         if (!source || vips_thumbnail_source(source.get(), &thumbnail, target.x, "height", target.y, "size",
-                                             VIPS_SIZE_FORCE, nullptr))
+                                             VIPS_SIZE_FORCE, "option_string", "fail_on=truncated",
+                                             "export_profile", profiled ? "srgb" : nullptr, nullptr))
             return Failed();
         ImagePtr reduced(thumbnail);
         if (StoredSize(reduced.get()) != target || !ToEightBitSrgb(reduced, true) ||

@@ -14,7 +14,8 @@
 // picture comes out upright (EXIF, XMP and HEIF orientation applied), in
 // sRGB (embedded ICC profiles and CMYK converted), 8 bits a channel (deeper
 // samples scaled), with an alpha channel when it has one; of a multi-page
-// or animated file, the first page.
+// or animated file, the first page. A file whose pixel data ends early is
+// refused rather than filled out with grey.
 
 // Starts libvips for this process, once; false when it cannot. Only the
 // loaders of the formats above may run (libvips finds none other, not even
@@ -44,5 +45,13 @@ bool tvVipsDecode(const wxString& path, int type, std::uint64_t maxPixels, wxIma
 // shrunk with a proper filter. upright receives the full size.
 bool tvVipsDecodeReduced(const wxString& path, int type, std::uint64_t maxPixels, const wxSize& box,
                          wxImage& image, wxSize& upright, const tvTaskStage& stage = tvTaskStage());
+
+// Shrinks a decoded picture to exactly target (no larger than it) with
+// libvips' reduction, a box shrink then a Lanczos filter, as thumbnails are
+// made: fine detail averages out instead of turning into moiré. A mask
+// colour becomes alpha first, since it would be averaged into its
+// neighbours. A picture of that size already is given back as it is. False
+// when libvips cannot run.
+bool tvVipsReduce(const wxImage& image, const wxSize& target, wxImage& reduced);
 
 #endif

@@ -248,7 +248,7 @@ INSTANTIATE_TEST_SUITE_P(
         BuiltCase{"rle8", [] { return RunLength(8); }},
         BuiltCase{"rle4", [] { return RunLength(4); }},
         BuiltCase{"rle4_v5_header", [] { return RunLength(4, 124); }}),
-    [](const ::testing::TestParamInfo<BuiltCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<BuiltCase>& testCase) { return std::string(testCase.param.name); });
 
 namespace {
 
@@ -303,7 +303,7 @@ INSTANTIATE_TEST_SUITE_P(
                       MagickCase{"argb8888", kAlphaSource + " -define bmp:subtype=ARGB8888", "bmp:8888.bmp", 0},
                       MagickCase{"info_32bit_top_byte_alpha", kAlphaSource + " -define bmp3:alpha=true",
                                  "bmp3:alpha3.bmp", 0}),
-    [](const ::testing::TestParamInfo<MagickCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<MagickCase>& testCase) { return std::string(testCase.param.name); });
 
 namespace {
 

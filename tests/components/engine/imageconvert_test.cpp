@@ -22,6 +22,7 @@
 
 #include "engine/imagetype.h"
 #include "support/decoderbreakers.h"
+#include "support/fixturebuilders.h"
 #include "engine/imageconvert.h"
 #include "support/logcapture.h"
 #include "support/photograph.h"
@@ -32,6 +33,7 @@ namespace {
 using decoderbreakers::MagickConvert;
 using decoderbreakers::Quoted;
 using decoderbreakers::Run;
+using decoderbreakers::VipsCopy;
 
 // The output types the table names, with their toolkit types.
 const struct OutputType
@@ -270,6 +272,16 @@ TEST_F(ImageConvert, DamagedAndOddInputsFailQuietly)
     const wxString gif = in + wxS("/valid.gif");
     ASSERT_TRUE(MagickConvert("-size 64x48 gradient:red-blue", "", gif));
     valid.push_back(gif);
+    for (const char* extension : {"webp", "avif", "heic", "jxl"})
+    {
+        const wxString path = in + wxS("/valid.") + extension;
+        ASSERT_TRUE(VipsCopy(in + wxS("/valid.png"), path)) << extension;
+        valid.push_back(path);
+    }
+    const wxString svg = in + wxS("/valid.svg");
+    ASSERT_TRUE(WriteTextFile(svg, "<svg xmlns='http://www.w3.org/2000/svg' width='64' height='48'>"
+                                   "<circle cx='32' cy='24' r='20' fill='red'/></svg>"));
+    valid.push_back(svg);
 
     std::vector<std::pair<wxString, std::string>> bad;
     auto add = [&](const wxString& name, const std::string& bytes) { bad.emplace_back(in + wxS("/") + name, bytes); };
@@ -326,11 +338,21 @@ TEST_F(ImageConvert, DamagedAndOddInputsFailQuietly)
         tiff += std::string("\x01\x01\x04\x00\x01\x00\x00\x00\xA0\x86\x01\x00", 12);
         tiff += std::string(4, '\0');
         add(wxS("huge.tif"), tiff);
+        add(wxS("huge.webp"), fixtures::WebpClaiming(ReadTextFile(in + wxS("/valid.webp")), 16383, 16383));
+        add(wxS("huge.avif"), fixtures::HeifClaiming(ReadTextFile(in + wxS("/valid.avif")), 60000, 60000));
+        add(wxS("huge.heic"), fixtures::HeifClaiming(ReadTextFile(in + wxS("/valid.heic")), 60000, 60000));
+        add(wxS("huge.jxl"), fixtures::JxlClaiming(60000, 60000));
+        add(wxS("huge.svg"), fixtures::SvgClaiming(100000, 100000));
+        // Small declared sizes that cost a great deal to draw.
+        add(wxS("uses.svg"), fixtures::SvgUseBomb());
+        add(wxS("nested.svg"), fixtures::SvgNested(100000));
+        add(wxS("entities.svg"), fixtures::SvgEntityBomb());
     }
 
     std::vector<wxString> paths;
     for (const auto& [path, bytes] : bad)
     {
+        ASSERT_TRUE(!bytes.empty() || path.AfterLast('/').StartsWith(wxS("empty."))) << path;
         ASSERT_TRUE(WriteTextFile(path, bytes));
         paths.push_back(path);
     }
@@ -515,14 +537,24 @@ TEST_F(ImageConvert, EveryKindOfInputConvertsToEveryType)
         {"anim.gif", "-delay 10 " + frames + " -loop 0", "GIF", red, red, false},
         {"masked.gif", "-size 32x48 xc:none -size 32x48 xc:blue +append", "GIF", red, blue, true},
         {"plain.pcx", halves, "PCX", red, blue, false},
-        // The toolkit reads 8-bit PNM only.
         {"plain.pnm", halves + " -depth 8", "PNM", red, blue, false},
+        {"deep.pnm", halves + " -depth 16", "PNM", red, blue, false},
+        {"alpha.pam", "-size 32x48 xc:none -size 32x48 xc:blue +append -depth 16", "PAM", red, blue, true},
         {"plain.xpm", halves, "XPM", red, blue, false},
+        {"lossless.webp", halves + " -define webp:lossless=true", "WEBP", red, blue, false},
+        {"photo.heic", halves + " -quality 95", "HEIC", red, blue, false},
+        {"photo.avif", halves + " -quality 95", "AVIF", red, blue, false},
+        {"drawing.svg", "", "", red, blue, false},
     };
     for (const auto& s : sources)
     {
         const wxString source = in + wxS("/") + s.name;
-        ASSERT_TRUE(MagickConvert(s.arguments, s.format, source)) << s.name;
+        if (wxDetermineImageType(source) == tvBITMAP_TYPE_SVG)
+            ASSERT_TRUE(WriteTextFile(source, "<svg xmlns='http://www.w3.org/2000/svg' width='64' height='48'>"
+                                              "<rect width='32' height='48' fill='red'/>"
+                                              "<rect x='32' width='32' height='48' fill='blue'/></svg>"));
+        else
+            ASSERT_TRUE(MagickConvert(s.arguments, s.format, source)) << s.name;
         for (const OutputType& output : kOutputTypes)
         {
             if (output.type == wxDetermineImageType(source))

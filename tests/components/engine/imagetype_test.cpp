@@ -34,10 +34,25 @@ TEST(ImageType, ExtensionRules)
         {"/pictures.png/file", -1},
         {"/a/b.", -1},
         {"", -1},
+        // PNM's other names and the formats of phones, browsers and icon
+        // sets are images too; icons, cursors, X bitmaps, Targa and .jpe
+        // still are not.
+        {"/a/b.ppm", 19},
+        {"/a/b.PGM", 19},
+        {"/a/b.pbm", 19},
+        {"/a/b.pam", 19},
+        {"/a/b.webp", tvBITMAP_TYPE_WEBP},
+        {"/a/b.HEIC", tvBITMAP_TYPE_HEIF},
+        {"/a/b.heif", tvBITMAP_TYPE_HEIF},
+        {"/a/b.hif", tvBITMAP_TYPE_HEIF},
+        {"/a/b.avif", tvBITMAP_TYPE_HEIF},
+        {"/a/b.svg", tvBITMAP_TYPE_SVG},
+        {"/a/b.svgz", tvBITMAP_TYPE_SVG},
+        {"/a/b.jxl", tvBITMAP_TYPE_JXL},
         {"/a/b.jpe", -1},
-        {"/a/b.ppm", -1},
         {"/a/b.xbm", -1},
         {"/a/b.tga", -1},
+        {"/a/b.cur", -1},
     };
     for (const Case& c : cases)
         EXPECT_EQ(wxDetermineImageType(wxString::FromUTF8(c.path)), c.expected) << '"' << c.path << '"';

@@ -207,7 +207,7 @@ INSTANTIATE_TEST_SUITE_P(
                       parts.data = EncodePcxRle(PackPcxLines(values, kWidth, 8, 3, 13));
                       return Fixture{BuildPcx(parts), Coloured(values, false)};
                   }}),
-    [](const ::testing::TestParamInfo<BuiltCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<BuiltCase>& testCase) { return std::string(testCase.param.name); });
 
 namespace {
 
@@ -247,7 +247,7 @@ INSTANTIATE_TEST_SUITE_P(
                       MagickCase{"palette", kSource + " -colors 200 -type Palette"},
                       MagickCase{"grey", kSource + " -colorspace gray"},
                       MagickCase{"rgba_planes", kSource + " -alpha set -channel A -fx 'i/w' +channel"}),
-    [](const ::testing::TestParamInfo<MagickCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<MagickCase>& testCase) { return std::string(testCase.param.name); });
 
 TEST(PcxReader, RefusesWhatDoesNotAddUp)
 {

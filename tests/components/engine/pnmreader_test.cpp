@@ -94,7 +94,7 @@ INSTANTIATE_TEST_SUITE_P(
                       MagickCase{"pam_rgb_alpha", kAlphaSource + " -depth 8", "pam:rgba.pam", 0},
                       MagickCase{"pam_grayscale", kColourSource + " -colorspace gray -depth 8", "pam:grey.pam", 0},
                       MagickCase{"pam_grayscale_alpha", kAlphaSource + " -colorspace gray", "pam:greya.pam", 1}),
-    [](const ::testing::TestParamInfo<MagickCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<MagickCase>& testCase) { return std::string(testCase.param.name); });
 
 TEST(PnmReader, ScalesSamplesFromMaxvalToEightBitsRounded)
 {

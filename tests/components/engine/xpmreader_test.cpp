@@ -154,7 +154,8 @@ INSTANTIATE_TEST_SUITE_P(Variants, XpmFromMagick,
                                            MagickCase{"two_chars_a_pixel", kSource + " -depth 8", 0},
                                            MagickCase{"sixteen_bit_values", kSource + " -colors 100", 1},
                                            MagickCase{"transparent", kAlphaSource + " -depth 8 -colors 100", 0}),
-                         [](const ::testing::TestParamInfo<MagickCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<MagickCase>& testCase)
+                         { return std::string(testCase.param.name); });
 
 TEST(XpmReader, DecodesManyColoursWithUpToEightCharactersAPixel)
 {

@@ -12,12 +12,17 @@
 #include <string>
 #include <vector>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <wx/base64.h>
 #include <wx/datetime.h>
 #include <wx/dcmemory.h>
 #include <wx/dialog.h>
@@ -26,13 +31,16 @@
 #include <wx/frame.h>
 #include <wx/image.h>
 #include <wx/log.h>
+#include <wx/mstream.h>
 #include <wx/palette.h>
 #include <wx/settings.h>
 
 #include "filebrowser/browseimage.h"
 #include "filebrowser/browser.h"
 #include "support/decoderbreakers.h"
+#include "support/fixturebuilders.h"
 #include "uiutils/effects.h"
+#include "engine/decodehelper.h"
 #include "engine/imagetype.h"
 #include "support/logcapture.h"
 #include "support/testenv.h"
@@ -166,12 +174,6 @@ PictureRule AllOf(const wxColour& colour)
     return [colour](int, int) { return std::optional<wxColour>(colour); };
 }
 
-// Whatever the decoder made of a damaged file.
-PictureRule Anything()
-{
-    return [](int, int) { return std::optional<wxColour>(); };
-}
-
 // Red on the left, blue on the right, a column of either in the middle.
 PictureRule HalvesOf(int width)
 {
@@ -288,18 +290,49 @@ protected:
 
     wxString Path(const wxString& name) const { return dir + wxS("/") + name; }
 
-    // Saves image under name, in the format the name's extension gives.
+    // Saves image under name, in the format the name's extension gives:
+    // the toolkit's types by the toolkit; WebP, HEIF and JPEG XL by libvips
+    // from a PNG, without loss; SVG as a drawing of that PNG.
     wxString Save(const wxImage& image, const wxString& name)
     {
         const wxString path = Path(name);
+        const int type = wxDetermineImageType(path);
+        if (type == tvBITMAP_TYPE_SVG)
+        {
+            const std::string png = PngBytes(image);
+            const std::string size = "width='" + std::to_string(image.GetWidth()) + "' height='" +
+                                     std::to_string(image.GetHeight()) + "'";
+            EXPECT_TRUE(WriteTextFile(
+                path, "<svg xmlns='http://www.w3.org/2000/svg' xmlns:xlink='http://www.w3.org/1999/xlink' " + size +
+                          "><image " + size + " xlink:href='data:image/png;base64," +
+                          wxBase64Encode(png.data(), png.size()).utf8_string() + "'/></svg>"));
+            return path;
+        }
+        if (type > wxBITMAP_TYPE_ANY)
+        {
+            const wxString png = Path(wxS("made-for-") + name + wxS(".png"));
+            EXPECT_TRUE(WriteTextFile(png, PngBytes(image)));
+            EXPECT_TRUE(decoderbreakers::VipsCopy(png, path, "[lossless]")) << path;
+            wxRemoveFile(png);
+            return path;
+        }
         wxImage copy = image;
         if (IsJpeg(name))
             copy.SetOption(wxIMAGE_OPTION_QUALITY, 95);
         // The GIF writer wants a palette; ours hold few colours.
         if (name.Lower().EndsWith(".gif"))
             copy.SetPalette(PaletteOf(copy));
-        EXPECT_TRUE(copy.SaveFile(path, static_cast<wxBitmapType>(wxDetermineImageType(path)))) << path;
+        EXPECT_TRUE(copy.SaveFile(path, static_cast<wxBitmapType>(type))) << path;
         return path;
+    }
+
+    static std::string PngBytes(const wxImage& image)
+    {
+        wxMemoryOutputStream bytes;
+        EXPECT_TRUE(image.SaveFile(bytes, wxBITMAP_TYPE_PNG));
+        std::string png(bytes.GetLength(), '\0');
+        bytes.CopyTo(&png[0], png.size());
+        return png;
     }
 
     // Draws file into a fresh 200 by 200 preview (white, as the preview
@@ -395,7 +428,16 @@ const NameCase kNameCases[] = {
     {"/pictures/notes.txt", false},
     {"/pictures/icon.ico", false},
     {"/pictures/photo.jpe", false},
-    {"/pictures/grey.pgm", false},
+    // The other PNM names and the newer formats are images as well.
+    {"/pictures/grey.pgm", true},
+    {"/pictures/phone.HEIC", true},
+    {"/pictures/web.webp", true},
+    {"/pictures/photo.avif", true},
+    {"/pictures/icon.svg", true},
+    {"/pictures/photo.jxl", true},
+    {"/pictures/cursor.cur", false},
+    {"/pictures/mask.xbm", false},
+    {"/pictures/old.tga", false},
     {"/pictures/archive.tar.gz", false},
     {"/pictures/.png", false},
     {"/pictures.png/file", false},
@@ -481,21 +523,23 @@ TEST_P(ImagePreviewFit, DrawsTheFittedImageCentredInASunkenFrame)
 
 INSTANTIATE_TEST_SUITE_P(Sizes, ImagePreviewFit, ::testing::ValuesIn(kFitCases));
 
-// Every format, as the toolkit writes it: a 60 by 30 picture at (70, 85).
+// Every format, as the toolkit or libvips writes it: a 60 by 30 picture at
+// (70, 85).
 class ImagePreviewFormat : public ImagePreview, public ::testing::WithParamInterface<const char*>
 {
 };
 
-TEST_P(ImagePreviewFormat, LoadsTheFilesTheToolkitWrites)
+TEST_P(ImagePreviewFormat, LoadsEachFormat)
 {
     const wxString name = wxString::FromUTF8(GetParam());
-    const bool lossy = IsJpeg(name);
+    // JPEG loses detail; HEIF, even without loss, rounds through YUV.
+    const int tolerance = IsJpeg(name) ? 12 : wxDetermineImageType(name) == tvBITMAP_TYPE_HEIF ? 2 : 0;
     const wxString path = Save(Halves(60, 30), name);
 
     const Rendering rendering = Render(path);
 
     ASSERT_TRUE(rendering.result);
-    EXPECT_EQ(ExpectedPreview(wxRect(70, 85, 60, 30), HalvesOf(60), lossy ? 12 : 0).Compare(rendering.picture), "");
+    EXPECT_EQ(ExpectedPreview(wxRect(70, 85, 60, 30), HalvesOf(60), tolerance).Compare(rendering.picture), "");
     ASSERT_NE(ImageEntry(), nullptr);
     EXPECT_EQ(ImageEntry()->GetOriginalSize(), wxSize(60, 30));
     EXPECT_TRUE(rendering.messages.empty());
@@ -503,7 +547,8 @@ TEST_P(ImagePreviewFormat, LoadsTheFilesTheToolkitWrites)
 
 INSTANTIATE_TEST_SUITE_P(Extensions, ImagePreviewFormat,
                          ::testing::Values("a.jpg", "a.jpeg", "a.gif", "a.bmp", "a.png", "a.pcx", "a.pnm",
-                                           "a.xpm", "a.tif", "a.tiff", "A.PNG", "B.JPG"));
+                                           "a.xpm", "a.tif", "a.tiff", "A.PNG", "B.JPG", "a.ppm", "a.webp",
+                                           "a.avif", "a.heic", "a.jxl", "a.svg"));
 
 TEST_F(ImagePreview, DrawsWithoutCachingWhenNoItemIsWanted)
 {
@@ -878,18 +923,36 @@ long PeakMegabytes()
 TEST_F(ImagePreview, RefusesHeadersClaimingEnormousSizes)
 {
     const std::string jpeg = ReadTextFile(Save(Solid(16, 16, kRed), wxS("small.jpg")));
+    // libvips' own lossy WebP, AVIF and HEIC, to patch.
+    const wxString png = Save(Solid(16, 16, kRed), wxS("small.png"));
+    std::string webp, avif, heic;
+    for (const auto& [name, bytes] : {std::pair(wxS("small.webp"), &webp), std::pair(wxS("small.avif"), &avif),
+                                      std::pair(wxS("small.heic"), &heic)})
+    {
+        ASSERT_TRUE(decoderbreakers::VipsCopy(png, Path(name)));
+        *bytes = ReadTextFile(Path(name));
+    }
     const struct
     {
         const char* name;
         std::string content;
     } cases[] = {
+        {"huge.webp", fixtures::WebpClaiming(webp, 16383, 16383)},
+        {"huge.avif", fixtures::HeifClaiming(avif, 60000, 60000)},
+        {"huge.heic", fixtures::HeifClaiming(heic, 60000, 60000)},
+        {"huge.jxl", fixtures::JxlClaiming(60000, 60000)},
+        {"huge.svg", fixtures::SvgClaiming(100000, 100000)},
+        {"viewbox.svg", "<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 100000 100000'/>"},
+        // Small declared sizes that cost a great deal to draw.
+        {"uses.svg", fixtures::SvgUseBomb()},
+        {"nested.svg", fixtures::SvgNested(100000)},
+        {"entities.svg", fixtures::SvgEntityBomb()},
         {"huge.png", PngClaiming(60000, 60000)},
         {"wide.png", PngClaiming(2000000, 100)},
         {"huge.bmp", BmpClaiming(60000, 60000)},
         {"large.bmp", BmpClaiming(20000, -20000)},
         {"huge.gif", GifClaiming(60000, 60000)},
         {"large.gif", GifClaiming(20000, 20000)},
-        {"frames.gif", GifClaiming(2048, 2048, 40)},
         {"huge.pnm", PnmClaiming(60000, 60000)},
         {"large.pnm", PnmClaiming(20000, 20000)},
         {"absurd.pnm", PnmClaiming(4000000000ull, 4000000000ull)},
@@ -905,6 +968,7 @@ TEST_F(ImagePreview, RefusesHeadersClaimingEnormousSizes)
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.name);
+        ASSERT_FALSE(c.content.empty());
         const wxString path = Path(wxString::FromUTF8(c.name));
         ASSERT_TRUE(WriteTextFile(path, c.content));
         ForgetEntry();
@@ -914,17 +978,59 @@ TEST_F(ImagePreview, RefusesHeadersClaimingEnormousSizes)
     }
 }
 
-// The toolkit would read two-byte samples as one byte each: a black picture.
-TEST_F(ImagePreview, ShowsTheMissingPictureForBinaryPnmOverEightBits)
+// Forty frames of 2048 by 2048 pixels: only the first is decoded, so the
+// frames together cost no more than that one.
+TEST_F(ImagePreview, DecodesOnlyTheFirstFrameOfAGif)
 {
-    for (const char* header : {"P5\n20 10\n65535\n", "P6\n20 10\n65535\n", "P6\n20 10\n256\n"})
+    const wxString path = Path(wxS("frames.gif"));
+    ASSERT_TRUE(WriteTextFile(path, GifClaiming(2048, 2048, 40)));
+
+    const Rendering rendering = Render(path);
+
+    ASSERT_TRUE(rendering.result);
+    EXPECT_EQ(ImageEntry()->GetOriginalSize(), wxSize(2048, 2048));
+    EXPECT_EQ(ImageEntry()->GetImage().GetSize(), wxSize(196, 196));
+    EXPECT_LT(PeakMegabytes(), 250);
+}
+
+// Samples over 8 bits are two bytes each, most significant first, and are
+// scaled to 8 bits: the toolkit read each byte as a sample (a black or
+// striped picture); taking the low byte alone would wrap.
+TEST_F(ImagePreview, ScalesBinaryPnmSamplesOverEightBits)
+{
+    const auto sample = [](unsigned value) {
+        return std::string{static_cast<char>(value >> 8), static_cast<char>(value)};
+    };
+    const auto pixels = [](const std::string& pixel) {
+        std::string all;
+        for (int i = 0; i < 20 * 10; ++i)
+            all += pixel;
+        return all;
+    };
+    const struct
     {
-        SCOPED_TRACE(header);
+        const char* header;
+        std::string pixel;
+        wxColour expected;
+    } cases[] = {
+        {"P5\n20 10\n65535\n", sample(0x4000), wxColour(64, 64, 64)},
+        {"P6\n20 10\n65535\n", sample(0xFFFF) + sample(0x4000) + sample(0x0100), wxColour(255, 64, 1)},
+        {"P6\n20 10\n256\n", sample(256) + sample(128) + sample(64), wxColour(255, 128, 64)},
+        {"P7\nWIDTH 20\nHEIGHT 10\nDEPTH 3\nMAXVAL 4095\nTUPLTYPE RGB\nENDHDR\n",
+         sample(4095) + sample(2048) + sample(16), wxColour(255, 128, 1)},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.header);
         const wxString path = Path(wxS("deep.pnm"));
-        ASSERT_TRUE(WriteTextFile(path, header + std::string(20 * 10 * 3 * 2, '\xff')));
+        ASSERT_TRUE(WriteTextFile(path, c.header + pixels(c.pixel)));
         ForgetEntry();
 
-        ASSERT_NO_FATAL_FAILURE(ExpectMissingPictureSilently(Render(path)));
+        const Rendering rendering = Render(path);
+
+        ASSERT_TRUE(rendering.result);
+        EXPECT_EQ(ImageEntry()->GetOriginalSize(), wxSize(20, 10));
+        EXPECT_EQ(ExpectedPreview(wxRect(90, 95, 20, 10), AllOf(c.expected)).Compare(rendering.picture), "");
     }
 }
 
@@ -952,7 +1058,8 @@ std::ostream& operator<<(std::ostream& out, const DamageCase& c)
 std::vector<DamageCase> DamageCases()
 {
     std::vector<DamageCase> cases;
-    for (const char* extension : {"jpg", "jpeg", "gif", "bmp", "png", "pcx", "pnm", "xpm", "tif", "tiff"})
+    for (const char* extension : {"jpg", "jpeg", "gif", "bmp", "png", "pcx", "pnm", "xpm", "tif", "tiff", "webp",
+                                  "avif", "heic", "jxl", "svg"})
         for (Damage damage : {Damage::Empty, Damage::Header, Damage::Garbage, Damage::Text})
             cases.push_back({extension, damage});
     return cases;
@@ -1017,32 +1124,16 @@ TEST_P(ImagePreviewDecoderBreaker, ShowsTheMissingPictureSilently)
 INSTANTIATE_TEST_SUITE_P(Files, ImagePreviewDecoderBreaker, ::testing::ValuesIn(decoderbreakers::kRecipes),
                          decoderbreakers::TestName);
 
-// Files cut off halfway through their pixels. Some decoders keep what they
-// got and the preview shows it, some give up; either way nothing is said.
-struct TruncatedCase
-{
-    const char* extension;
-    bool partial;   // the decoder keeps what it read
-};
-
-std::ostream& operator<<(std::ostream& out, const TruncatedCase& c)
-{
-    return out << c.extension;
-}
-
-const TruncatedCase kTruncatedCases[] = {
-    {"jpg", true},  {"jpeg", true}, {"gif", true},  {"bmp", false}, {"png", false},
-    {"pcx", true},  {"pnm", false}, {"xpm", false}, {"tif", false}, {"tiff", false},
-};
-
-class ImagePreviewTruncated : public ImagePreview, public ::testing::WithParamInterface<TruncatedCase>
+// Files cut off a quarter, half and three quarters through. The readers
+// refuse pixel data that ends early rather than show a picture filled out
+// with grey or black, which a conversion would then write as if whole.
+class ImagePreviewTruncated : public ImagePreview, public ::testing::WithParamInterface<const char*>
 {
 };
 
-TEST_P(ImagePreviewTruncated, ShowsWhatTheDecoderKeepsSilently)
+TEST_P(ImagePreviewTruncated, ShowsTheMissingPictureSilently)
 {
-    const TruncatedCase& c = GetParam();
-    const wxString name = wxS("cut.") + wxString::FromUTF8(c.extension);
+    const wxString name = wxS("cut.") + wxString::FromUTF8(GetParam());
     wxImage image(120, 80);
     for (int y = 0; y < 80; ++y)
         for (int x = 0; x < 120; ++x)
@@ -1051,27 +1142,20 @@ TEST_P(ImagePreviewTruncated, ShowsWhatTheDecoderKeepsSilently)
         image = Halves(120, 80);
     const wxString path = Save(image, name);
     const std::string real = ReadTextFile(path);
-    ASSERT_TRUE(WriteTextFile(path, real.substr(0, real.size() / 2)));
 
-    const Rendering rendering = Render(path);
+    for (int quarters = 1; quarters <= 3; ++quarters)
+    {
+        SCOPED_TRACE(quarters);
+        ASSERT_TRUE(WriteTextFile(path, real.substr(0, real.size() * quarters / 4)));
+        ForgetEntry();
 
-    ASSERT_TRUE(rendering.result);
-    ASSERT_NE(ImageEntry(), nullptr);
-    if (c.partial)
-    {
-        EXPECT_EQ(ImageEntry()->GetOriginalSize(), wxSize(120, 80));
-        EXPECT_EQ(ExpectedPreview(wxRect(40, 60, 120, 80), Anything()).Compare(rendering.picture), "");
+        ASSERT_NO_FATAL_FAILURE(ExpectMissingPictureSilently(Render(path)));
     }
-    else
-    {
-        EXPECT_EQ(ImageEntry()->GetOriginalSize(), wxSize(32, 32));
-        EXPECT_EQ(ExpectedPreview(kMissingRect, MissingPicture()).Compare(rendering.picture), "");
-    }
-    EXPECT_TRUE(rendering.messages.empty()) << rendering.messages.front();
-    EXPECT_EQ(rendering.stderrText, "");
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, ImagePreviewTruncated, ::testing::ValuesIn(kTruncatedCases));
+INSTANTIATE_TEST_SUITE_P(Files, ImagePreviewTruncated,
+                         ::testing::Values("jpg", "jpeg", "gif", "bmp", "png", "pcx", "pnm", "xpm", "tif", "tiff",
+                                           "webp", "avif", "heic", "jxl", "svg"));
 
 TEST_F(ImagePreview, ShowsTheMissingPictureForWhatIsNoRegularFile)
 {
@@ -1193,6 +1277,174 @@ TEST_F(ImagePreview, ReadsOtherWritersHeaderLayouts)
         EXPECT_EQ(ExpectedPreview(wxRect(97, 98, width, height), AllOf(kRed), c.tolerance).Compare(rendering.picture),
                   "");
     }
+}
+
+// Pictures that hold their orientation in their EXIF data
+
+// 400 by 200 as it is meant to be seen: white, with a red block in the top
+// left corner. Fitted, it is drawn at (2, 51) at 196 by 98.
+PictureRule RedCornerOf(int width, int height)
+{
+    return [width, height](int x, int y) -> std::optional<wxColour> {
+        const int cornerWidth = width / 5, cornerHeight = height / 5;
+        if (x < cornerWidth - 4 && y < cornerHeight - 4)
+            return wxColour(*wxRED);
+        if (x > cornerWidth + 4 || y > cornerHeight + 4)
+            return wxColour(*wxWHITE);
+        return std::nullopt;
+    };
+}
+
+// The eight ways a camera or an editor stores a picture, each with its
+// orientation tag; libvips copies the tag into WebP. The preview is upright
+// and the entry holds the upright size.
+TEST_F(ImagePreview, DrawsEveryOrientationUpright)
+{
+    const wxString upright = Path(wxS("upright.png"));
+    ASSERT_TRUE(decoderbreakers::MagickConvert("-size 400x200 xc:white -fill red -draw 'rectangle 0,0 79,39'", "PNG24",
+                                               upright));
+    // How ImageMagick turns the upright picture into the stored one.
+    const char* const storedFrom[] = {"", "-flop", "-rotate 180", "-flip", "-transpose", "-rotate 270",
+                                      "-transverse", "-rotate 90"};
+    for (int orientation = 1; orientation <= 8; ++orientation)
+    {
+        const wxString stored = Path(wxString::Format(wxS("stored%d.jpg"), orientation));
+        ASSERT_TRUE(decoderbreakers::MagickConvert(decoderbreakers::Quoted(upright) + " " +
+                                                       storedFrom[orientation - 1] + " -quality 95",
+                                                   "JPEG", stored));
+        const wxString jpeg = Path(wxString::Format(wxS("photo%d.jpg"), orientation));
+        ASSERT_TRUE(WriteTextFile(jpeg, fixtures::WithExifOrientation(ReadTextFile(stored), orientation)));
+        const wxString webp = Path(wxString::Format(wxS("photo%d.webp"), orientation));
+        ASSERT_TRUE(decoderbreakers::VipsCopy(jpeg, webp, "[Q=95]"));
+        for (const wxString& path : {jpeg, webp})
+        {
+            SCOPED_TRACE(path.utf8_string());
+            ForgetEntry();
+
+            const Rendering rendering = Render(path);
+
+            ASSERT_TRUE(rendering.result);
+            EXPECT_EQ(ImageEntry()->GetOriginalSize(), wxSize(400, 200));
+            EXPECT_EQ(ExpectedPreview(wxRect(2, 51, 196, 98), RedCornerOf(196, 98), 40).Compare(rendering.picture),
+                      "");
+        }
+    }
+}
+
+// The first bytes of a file tell its type when its name tells none or the
+// wrong one; a text file named like a picture is still no picture.
+TEST_F(ImagePreview, TakesTheTypeFromTheContent)
+{
+    const struct
+    {
+        const char* madeAs;
+        const char* name;
+        int tolerance;
+    } cases[] = {
+        {"png", "png.pbm", 0},  {"jpg", "jpeg.png", 12},  {"jpg", "photo", 12},
+        {"gif", "anim.txt", 0}, {"svg", "drawing", 0},    {"bmp", "scan.data", 0},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ForgetEntry();
+        const wxString path = Path(wxString::FromUTF8(c.name));
+        ASSERT_TRUE(wxRenameFile(Save(Halves(60, 30), wxS("made.") + wxString::FromUTF8(c.madeAs)), path));
+        EXPECT_TRUE(plugin.RecogniseFileType(nullptr, path));
+
+        const Rendering rendering = Render(path);
+
+        ASSERT_TRUE(rendering.result);
+        EXPECT_EQ(ImageEntry()->GetOriginalSize(), wxSize(60, 30));
+        EXPECT_EQ(ExpectedPreview(wxRect(70, 85, 60, 30), HalvesOf(60), c.tolerance).Compare(rendering.picture), "");
+    }
+
+    // Text: by its name a picture that cannot be read, or no picture at all.
+    const wxString named = Path(wxS("notes.png"));
+    ASSERT_TRUE(WriteTextFile(named, "Not a picture.\n"));
+    ForgetEntry();
+    ASSERT_NO_FATAL_FAILURE(ExpectMissingPictureSilently(Render(named)));
+    const wxString unnamed = Path(wxS("notes"));
+    ASSERT_TRUE(WriteTextFile(unnamed, "Not a picture.\n"));
+    EXPECT_FALSE(plugin.RecogniseFileType(nullptr, unnamed));
+    ForgetEntry();
+    EXPECT_FALSE(Render(unnamed).result);
+}
+
+// A one-pixel black and white checkerboard averages to mid grey: a filter
+// that drops pixels would show black and white stripes (moiré) instead.
+TEST_F(ImagePreview, ReducesAFinePatternToEvenGrey)
+{
+    const wxString png = Path(wxS("board.png"));
+    ASSERT_TRUE(decoderbreakers::MagickConvert("-size 400x400 pattern:gray50", "PNG24", png));
+    const wxImage board(png, wxBITMAP_TYPE_PNG);
+    ASSERT_EQ(PixelAt(board, 0, 0), *wxBLACK);
+    ASSERT_EQ(PixelAt(board, 1, 0), *wxWHITE);
+    const PictureRule grey = [](int, int) { return std::optional<wxColour>(wxColour(128, 128, 128)); };
+    for (const char* name : {"board.png", "board.bmp", "board.pnm", "board.pcx", "board.tif", "board.gif",
+                             "board.webp"})
+    {
+        SCOPED_TRACE(name);
+        ForgetEntry();
+        const wxString path = wxString::FromUTF8(name) == wxS("board.png") ? png : Save(board, wxString::FromUTF8(name));
+
+        const Rendering rendering = Render(path);
+
+        ASSERT_TRUE(rendering.result);
+        EXPECT_EQ(ExpectedPreview(wxRect(2, 2, 196, 196), grey, 8).Compare(rendering.picture), "");
+    }
+}
+
+// Without its helper, the program shows no SVG or JPEG XL file, and says
+// nothing about it.
+TEST_F(ImagePreview, ShowsTheMissingPictureWithoutTheDecodingHelper)
+{
+    const wxString svg = Save(Halves(60, 30), wxS("drawing.svg"));
+    const wxString jxl = Save(Halves(60, 30), wxS("photo.jxl"));
+    const wxString built = tvGetDecodeHelperPath();
+    tvSetDecodeHelperPath(Path(wxS("no-such-helper")));
+    for (const wxString& path : {svg, jxl})
+    {
+        SCOPED_TRACE(path.utf8_string());
+        ForgetEntry();
+        ExpectMissingPictureSilently(Render(path));
+    }
+    tvSetDecodeHelperPath(built);
+}
+
+// An SVG may point at other files and at the network. Neither is drawn,
+// nor is the network asked: here a listening socket would see the call.
+TEST_F(ImagePreview, DrawsNothingAnSvgRefersTo)
+{
+    const wxString red = Save(Solid(50, 50, kRed), wxS("red.png"));
+    const int listener = socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_GE(listener, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(listen(listener, 4), 0);
+    ASSERT_EQ(getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length), 0);
+    const std::string url = "http://127.0.0.1:" + std::to_string(ntohs(address.sin_port)) + "/red.png";
+
+    const wxString path = Path(wxS("refers.svg"));
+    ASSERT_TRUE(WriteTextFile(
+        path, "<svg xmlns='http://www.w3.org/2000/svg' xmlns:xlink='http://www.w3.org/1999/xlink' width='100' "
+              "height='100'><rect width='100' height='100' fill='white'/>"
+              "<image width='50' height='50' xlink:href='file://" + red.utf8_string() + "'/>"
+              "<image x='50' width='50' height='50' xlink:href='red.png'/>"
+              "<image y='50' width='50' height='50' xlink:href='" + url + "'/>"
+              "<image x='50' y='50' width='50' height='50' href='" + url + "'/></svg>"));
+
+    const Rendering rendering = Render(path);
+
+    ASSERT_TRUE(rendering.result);
+    EXPECT_EQ(ImageEntry()->GetOriginalSize(), wxSize(100, 100));
+    EXPECT_EQ(ExpectedPreview(wxRect(50, 50, 100, 100), AllOf(*wxWHITE)).Compare(rendering.picture), "");
+    pollfd waiting{listener, POLLIN, 0};
+    EXPECT_EQ(poll(&waiting, 1, 0), 0) << "something connected to " << url;
+    close(listener);
 }
 
 // The 8-bit display path
