@@ -1,6 +1,7 @@
 #include "app/imagewindow.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdint>
 
 #include <wx/button.h>
@@ -27,6 +28,8 @@
 #include "app/messagebox.h"
 #include "app/texteditor.h"
 #include "app/xpmtext.h"
+#include "engine/aspectratio.h"
+#include "engine/folderconversion.h"
 #include "engine/imageconvert.h"
 #include "engine/imagereader.h"
 #include "engine/imagetype.h"
@@ -45,12 +48,16 @@ wxIMPLEMENT_CLASS(tvImageWindow, wxPanel);
 wxBEGIN_EVENT_TABLE(tvImageWindow, wxPanel)
     EVT_CHOICE(ID_IMAGE_TYPE_CHOICE, tvImageWindow::OnChangeImageType)
     EVT_CHECKBOX(ID_USE_ORIGINAL_SIZE, tvImageWindow::OnUseOriginalSize)
+    EVT_CHECKBOX(ID_KEEP_ASPECT_RATIO, tvImageWindow::OnKeepAspectRatio)
+    EVT_TEXT(ID_NEW_WIDTH, tvImageWindow::OnNewSizeText)
+    EVT_TEXT(ID_NEW_HEIGHT, tvImageWindow::OnNewSizeText)
     EVT_BUTTON(ID_BROWSE_DESTINATION, tvImageWindow::OnBrowseDestinationFolder)
     EVT_CHECKBOX(ID_USE_SOURCE_FOLDER, tvImageWindow::OnUseSourceFolder)
     EVT_BUTTON(ID_CONVERT, tvImageWindow::OnConvert)
     EVT_COMBOBOX(ID_FOLDER_HISTORY, tvImageWindow::OnFolderHistory)
     EVT_UPDATE_UI(ID_NEW_WIDTH, tvImageWindow::OnUpdateNewSize)
     EVT_UPDATE_UI(ID_NEW_HEIGHT, tvImageWindow::OnUpdateNewSize)
+    EVT_UPDATE_UI(ID_KEEP_ASPECT_RATIO, tvImageWindow::OnUpdateNewSize)
     EVT_UPDATE_UI(ID_DESTINATION_FOLDER, tvImageWindow::OnUpdateDestinationFolder)
     EVT_UPDATE_UI(ID_BROWSE_DESTINATION, tvImageWindow::OnUpdateDestinationFolder)
     EVT_UPDATE_UI(ID_CONVERT, tvImageWindow::OnUpdateConvert)
@@ -140,6 +147,7 @@ tvImageWindow::tvImageWindow(wxWindow* parent, wxWindowID id, const wxPoint& pos
       m_newWidth(0),
       m_newHeight(0),
       m_useOriginalSize(true),
+      m_keepAspectRatio(false),
       m_useSourceFolder(true),
       m_selectionIsImage(false),
       m_imageModified(false),
@@ -273,8 +281,10 @@ wxWindow* tvImageWindow::CreateConversionOptionsPanel(wxWindow* parent)
     AddTo(sizes, sizeBox(_("Original image size"), ID_ORIGINAL_WIDTH, ID_ORIGINAL_HEIGHT, wxTE_READONLY), 0,
                centred | wxALL, 5);
     sizes->Add(5, 5, 1, BoxFlags(sizes, centred | wxALL), 5);
-    AddTo(sizes, sizeBox(_("New image size"), ID_NEW_WIDTH, ID_NEW_HEIGHT, 0), 0,
-               wxEXPAND | wxALIGN_CENTER_VERTICAL | wxALL, 5);
+    wxStaticBoxSizer* newSize = sizeBox(_("New image size"), ID_NEW_WIDTH, ID_NEW_HEIGHT, 0);
+    wxCheckBox* keepAspectRatio = new wxCheckBox(panel, ID_KEEP_ASPECT_RATIO, _("&Keep aspect ratio"));
+    AddTo(newSize, keepAspectRatio, 0, centred | wxLEFT | wxRIGHT | wxBOTTOM, 5);
+    AddTo(sizes, newSize, 0, wxEXPAND | wxALIGN_CENTER_VERTICAL | wxALL, 5);
 
     // Right column: the convert button and the two options.
     wxBoxSizer* right = new wxBoxSizer(wxVERTICAL);
@@ -302,6 +312,7 @@ wxWindow* tvImageWindow::CreateConversionOptionsPanel(wxWindow* parent)
     panel->FindWindow(ID_NEW_WIDTH)->SetValidator(wxGenericValidator(&m_newWidth));
     panel->FindWindow(ID_NEW_HEIGHT)->SetValidator(wxGenericValidator(&m_newHeight));
     useOriginalSize->SetValidator(wxGenericValidator(&m_useOriginalSize));
+    keepAspectRatio->SetValidator(wxGenericValidator(&m_keepAspectRatio));
     destination->SetValidator(wxGenericValidator(&m_destinationFolder));
     useSourceFolder->SetValidator(wxGenericValidator(&m_useSourceFolder));
 
@@ -364,6 +375,34 @@ void tvImageWindow::OnUseOriginalSize(wxCommandEvent&)
     m_newWidth = m_originalWidth;
     m_newHeight = m_originalHeight;
     m_controlPanel->TransferDataToWindow();
+}
+
+void tvImageWindow::OnKeepAspectRatio(wxCommandEvent&)
+{
+    m_keepAspectRatio = static_cast<wxCheckBox*>(FindWindow(ID_KEEP_ASPECT_RATIO))->GetValue();
+    FollowAspectRatio(ID_NEW_WIDTH);
+}
+
+void tvImageWindow::OnNewSizeText(wxCommandEvent& event)
+{
+    FollowAspectRatio(event.GetId());
+}
+
+void tvImageWindow::FollowAspectRatio(int typedId)
+{
+    if (!m_keepAspectRatio || m_useOriginalSize || !m_controlPanel)
+        return;
+    const bool widthTyped = typedId == ID_NEW_WIDTH;
+    wxTextCtrl* typed = wxDynamicCast(m_controlPanel->FindWindow(typedId), wxTextCtrl);
+    wxTextCtrl* other = wxDynamicCast(m_controlPanel->FindWindow(widthTyped ? ID_NEW_HEIGHT : ID_NEW_WIDTH), wxTextCtrl);
+    long side = 0;
+    if (!typed || !other || !typed->GetValue().ToLong(&side) || side < 1 || side > INT_MAX)
+        return;
+    const int follower = widthTyped ? tvProportionalSide(static_cast<int>(side), m_originalWidth, m_originalHeight)
+                                    : tvProportionalSide(static_cast<int>(side), m_originalHeight, m_originalWidth);
+    // Changing the value sends no text event, so the typed side stays as typed.
+    if (m_originalWidth > 0 && m_originalHeight > 0)
+        other->ChangeValue(wxString::Format(wxS("%d"), follower));
 }
 
 void tvImageWindow::OnUseSourceFolder(wxCommandEvent&)
@@ -494,6 +533,7 @@ std::vector<tvConfigField> tvImageWindow::StoredOptions()
         {"ImageBrowser/UseSourceFolder", &m_useSourceFolder},
         {"ImageBrowser/OutputFileFormat", &m_imageType},
         {"ImageBrowser/SashPosition", &m_sashPosition},
+        {"ImageBrowser/KeepAspectRatio", &m_keepAspectRatio},
     };
 }
 
@@ -550,6 +590,27 @@ bool tvImageWindow::CheckSize(const wxSize& size)
                       nullptr);
         return false;
     }
+    return true;
+}
+
+bool tvImageWindow::GetBatchOptions(tvBatchOptions& options)
+{
+    if (!m_useOriginalSize)
+    {
+        m_controlPanel->TransferDataFromWindow();
+        if (!CheckSize(GetDesiredSize()))
+            return false;
+    }
+    if (!m_useSourceFolder && m_destinationFolder.empty())
+    {
+        apShowMessage(_("Please choose a destination folder."), this);
+        return false;
+    }
+    options.typeName = m_imageType;
+    options.destinationFolder = m_useSourceFolder ? wxString() : m_destinationFolder;
+    options.useOriginalSize = m_useOriginalSize;
+    options.size = GetDesiredSize();
+    options.keepAspectRatio = m_keepAspectRatio;
     return true;
 }
 
@@ -691,6 +752,17 @@ bool tvImageWindow::Copy(const wxString& path, const wxSize& size)
     wxTheClipboard->Close();
     SetStatusText(wxString::Format(_("Successfully copied %s to the clipboard."), path));
     return true;
+}
+
+void tvImageWindow::ShowNewFiles(const wxString& folder)
+{
+    const wxString selection = m_browserWindow->GetDirSelection();
+    m_browserWindow->SetDirSelection(folder);
+    wxFileBrowserDirCtrl* dirCtrl = m_browserWindow->GetDirCtrl();
+    const wxTreeItemId item = dirCtrl->GetTreeCtrl()->GetSelection();
+    if (item.IsOk())
+        dirCtrl->RefreshDir(item);
+    m_browserWindow->SetDirSelection(selection);
 }
 
 void tvImageWindow::SetStatusText(const wxString& text, int field)

@@ -14,6 +14,7 @@ class WXDLLIMPEXP_FWD_HTML wxHtmlWindow;
 class wxFileBrowserEvent;
 class wxFileBrowserWindow;
 class tvTextEditorCtrl;
+struct tvBatchOptions;
 struct tvConfigField;
 
 // Control ids of the workspace.
@@ -30,6 +31,7 @@ enum
     ID_NEW_HEIGHT,
     ID_USE_ORIGINAL_SIZE,
     ID_FOLDER_HISTORY,
+    ID_KEEP_ASPECT_RATIO,
     ID_TEXT_EDITOR = 10100,
     ID_HTML_ABOUT = 10101
 };
@@ -63,11 +65,16 @@ public:
     tvTextEditorCtrl* GetTextEditor() const { return m_textEditor; }
     bool UseOriginalSize() const { return m_useOriginalSize; }
     wxSize GetDesiredSize() const { return wxSize(m_newWidth, m_newHeight); }
+    bool KeepAspectRatio() const { return m_keepAspectRatio; }
     bool CanConvertSelection() const { return m_selectionIsImage; }
     bool GetImageModified() const { return m_imageModified; }
     void SetImageModified(bool modified) { m_imageModified = modified; }
     const wxArrayString& GetFolderHistory() const { return m_folderHistory; }
     wxString GetDestinationFolder() const { return m_destinationFolder; }
+    // Takes over the option panel's values and checks them as a conversion
+    // does (telling the user what is wrong); the options for converting a
+    // whole folder, or false.
+    bool GetBatchOptions(tvBatchOptions& options);
     wxString GetXPMFilename() const { return m_xpmFilename; }
     // The size at which the workspace shows the tree at its sash width
     // beside the whole preview with its name, and the whole options panel;
@@ -92,6 +99,9 @@ public:
     static bool Load(const wxString& path, const wxSize& size, wxImage& image);
     // Puts the image at path, at size, on the clipboard as a bitmap.
     bool Copy(const wxString& path, const wxSize& size);
+    // Re-reads folder in the tree after files were written into it, keeping
+    // the selection.
+    void ShowNewFiles(const wxString& folder);
     // Shows text in a field of the enclosing frame's status bar.
     void SetStatusText(const wxString& text, int field = 0);
 
@@ -107,6 +117,8 @@ public:
 
     void OnChangeImageType(wxCommandEvent& event);
     void OnUseOriginalSize(wxCommandEvent& event);
+    void OnKeepAspectRatio(wxCommandEvent& event);
+    void OnNewSizeText(wxCommandEvent& event);
     void OnBrowseDestinationFolder(wxCommandEvent& event);
     void OnUseSourceFolder(wxCommandEvent& event);
     void OnConvert(wxCommandEvent& event);
@@ -138,6 +150,9 @@ private:
     // Whether the size can be converted to (at least one pixel each way, at
     // most tvMAX_IMAGE_PIXELS in all); tells the user when it cannot.
     static bool CheckSize(const wxSize& size);
+    // With the aspect ratio kept, sets the new-size field other than the
+    // one with id typedId from the typed one and the original size.
+    void FollowAspectRatio(int typedId);
 
     wxNotebook* m_notebook;
     wxHtmlWindow* m_htmlAboutWindow;
@@ -152,6 +167,7 @@ private:
     int m_newWidth;
     int m_newHeight;
     bool m_useOriginalSize;
+    bool m_keepAspectRatio;
     bool m_useSourceFolder;
     bool m_selectionIsImage;
     bool m_imageModified;

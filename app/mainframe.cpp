@@ -15,6 +15,7 @@
 #include <wx/toolbar.h>
 
 #include "app/appconfig.h"
+#include "app/convertfolder.h"
 #include "app/firstshow.h"
 #include "app/folders.h"
 #include "app/imagewindow.h"
@@ -41,9 +42,11 @@ wxBEGIN_EVENT_TABLE(apMainFrame, wxFrame)
     EVT_MENU(ID_SETTINGS, apMainFrame::OnSettings)
     EVT_MENU(ID_SHOW_TOOLBAR, apMainFrame::OnShowToolbar)
     EVT_MENU(ID_EDIT_IMAGE, apMainFrame::OnEditImage)
+    EVT_MENU(ID_CONVERT_FOLDER, apMainFrame::OnConvertFolder)
     EVT_MENU(wxID_CONTEXT_HELP, apMainFrame::OnContextHelp)
     EVT_MENU(wxID_HELP_CONTENTS, apMainFrame::OnHelpContents)
     EVT_UPDATE_UI(ID_EDIT_IMAGE, apMainFrame::OnUpdateEditImage)
+    EVT_UPDATE_UI(ID_CONVERT_FOLDER, apMainFrame::OnUpdateConvertFolder)
     EVT_UPDATE_UI(wxID_COPY, apMainFrame::OnUpdateCopyImage)
     EVT_UPDATE_UI(wxID_SAVE, apMainFrame::OnUpdateSaveImage)
     EVT_UPDATE_UI(wxID_HELP_CONTENTS, apMainFrame::OnUpdateHelpContents)
@@ -107,6 +110,8 @@ wxMenuBar* apMainFrame::CreateMenuBar()
     wxGetApp().GetFileHistory()->UseMenu(m_fileMenu);
     m_fileMenu->Append(wxID_SAVE, wxS("&Save XPM image\tCtrl+S"), wxS("Save the image"));
     m_fileMenu->Append(ID_EDIT_IMAGE, wxS("&Edit image\tCtrl+E"), wxS("Edit the image"));
+    m_fileMenu->Append(ID_CONVERT_FOLDER, wxS("Convert &folder\u2026"),
+                       wxS("Convert every image in the selected folder with the current options"));
     m_fileMenu->Append(wxID_ABOUT, wxS("&About Tavolux..."), wxS("About Tavolux"));
     m_fileMenu->Append(ID_SETTINGS, wxS("Se&ttings...\tCtrl+,"), wxS("Change the global settings"));
     m_fileMenu->Append(wxID_EXIT, wxS("E&xit\tAlt+X"), wxS("Exit the application"));
@@ -295,6 +300,18 @@ void apMainFrame::OnUpdateEditImage(wxUpdateUIEvent& event)
 {
     if (m_imageWindow)
         event.Enable(m_imageWindow->CanConvertSelection());
+}
+
+void apMainFrame::OnConvertFolder(wxCommandEvent&)
+{
+    if (m_imageWindow)
+        apConvertFolder(m_imageWindow);
+}
+
+void apMainFrame::OnUpdateConvertFolder(wxUpdateUIEvent& event)
+{
+    if (m_imageWindow)
+        event.Enable(!m_imageWindow->GetBrowserWindow()->GetDirSelection().empty());
 }
 
 void apMainFrame::OnUpdateCopyImage(wxUpdateUIEvent& event)

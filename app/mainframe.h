@@ -13,6 +13,7 @@ enum
     ID_SETTINGS = 1020,
     ID_SHOW_TOOLBAR = 1021,
     ID_EDIT_IMAGE = 1022,
+    ID_CONVERT_FOLDER = 1023,
     ID_HELP_ABOUT = 1041
 };
 
@@ -51,9 +52,11 @@ private:
     void OnSettings(wxCommandEvent& event);
     void OnShowToolbar(wxCommandEvent& event);
     void OnEditImage(wxCommandEvent& event);
+    void OnConvertFolder(wxCommandEvent& event);
     void OnContextHelp(wxCommandEvent& event);
     void OnHelpContents(wxCommandEvent& event);
     void OnUpdateEditImage(wxUpdateUIEvent& event);
+    void OnUpdateConvertFolder(wxUpdateUIEvent& event);
     void OnUpdateCopyImage(wxUpdateUIEvent& event);
     void OnUpdateSaveImage(wxUpdateUIEvent& event);
     void OnUpdateHelpContents(wxUpdateUIEvent& event);

@@ -369,12 +369,14 @@ TEST_F(Workspace, OptionsRoundTripThroughTheConfiguration)
     workspace->InitPanel();
     EXPECT_EQ(Control<wxChoice>(ID_IMAGE_TYPE_CHOICE)->GetStringSelection(), wxS("XPM"));
     EXPECT_TRUE(workspace->UseOriginalSize());
+    EXPECT_FALSE(workspace->KeepAspectRatio());
     EXPECT_EQ(browser->GetSashPosition(), 200);
 
     for (int i = 25; i >= 1; --i)
         workspace->AddFolderToHistory(wxString::Format(wxS("/folder%d"), i), true);
     Click(ID_USE_ORIGINAL_SIZE, false);
     Click(ID_USE_SOURCE_FOLDER, false);
+    Click(ID_KEEP_ASPECT_RATIO, true);
     Control<wxChoice>(ID_IMAGE_TYPE_CHOICE)->SetStringSelection(wxS("TIFF"));
     Control<wxTextCtrl>(ID_NEW_WIDTH)->ChangeValue(wxS("77"));
     Control<wxTextCtrl>(ID_NEW_HEIGHT)->ChangeValue(wxS("66"));
@@ -388,6 +390,7 @@ TEST_F(Workspace, OptionsRoundTripThroughTheConfiguration)
     EXPECT_EQ(ReadConfigValue(wxS("ImageBrowser/OutputFileFormat")), wxS("TIFF"));
     EXPECT_EQ(ReadConfigValue(wxS("ImageBrowser/UseOriginalSize")), wxS("0"));
     EXPECT_EQ(ReadConfigValue(wxS("ImageBrowser/SashPosition")), wxS("260"));
+    EXPECT_EQ(ReadConfigValue(wxS("ImageBrowser/KeepAspectRatio")), wxS("1"));
     EXPECT_EQ(ReadConfigValue(wxS("ImageBrowser/RecentFolders1")), wxS("/folder1"));
     EXPECT_EQ(ReadConfigValue(wxS("ImageBrowser/RecentFolders20")), wxS("/folder20"));
     EXPECT_EQ(ReadConfigValue(wxS("ImageBrowser/RecentFolders21")), kAbsent);
@@ -402,6 +405,8 @@ TEST_F(Workspace, OptionsRoundTripThroughTheConfiguration)
     restored->InitPanel();
     EXPECT_EQ(restored->GetDesiredSize(), wxSize(77, 66));
     EXPECT_FALSE(restored->UseOriginalSize());
+    EXPECT_TRUE(restored->KeepAspectRatio());
+    EXPECT_TRUE(wxDynamicCast(restored->FindWindow(ID_KEEP_ASPECT_RATIO), wxCheckBox)->GetValue());
     EXPECT_EQ(restored->GetFolderHistory().size(), 20u);
     EXPECT_EQ(wxDynamicCast(restored->FindWindow(ID_IMAGE_TYPE_CHOICE), wxChoice)->GetStringSelection(),
               wxS("TIFF"));

@@ -48,22 +48,24 @@ TEST_F(MainFrame, MenusInOrderWithLabelsAndHelp)
     struct Item
     {
         int id;
-        const char* label;
-        const char* help;
+        const wchar_t* label;
+        const wchar_t* help;
         wxItemKind kind;
     };
     const Item file[] = {
-        {wxID_SAVE, "&Save XPM image\tCtrl+S", "Save the image", wxITEM_NORMAL},
-        {ID_EDIT_IMAGE, "&Edit image\tCtrl+E", "Edit the image", wxITEM_NORMAL},
-        {wxID_ABOUT, "&About Tavolux...", "About Tavolux", wxITEM_NORMAL},
-        {ID_SETTINGS, "Se&ttings...\tCtrl+,", "Change the global settings", wxITEM_NORMAL},
-        {wxID_EXIT, "E&xit\tAlt+X", "Exit the application", wxITEM_NORMAL},
+        {wxID_SAVE, L"&Save XPM image\tCtrl+S", L"Save the image", wxITEM_NORMAL},
+        {ID_EDIT_IMAGE, L"&Edit image\tCtrl+E", L"Edit the image", wxITEM_NORMAL},
+        {ID_CONVERT_FOLDER, L"Convert &folder\u2026",
+         L"Convert every image in the selected folder with the current options", wxITEM_NORMAL},
+        {wxID_ABOUT, L"&About Tavolux...", L"About Tavolux", wxITEM_NORMAL},
+        {ID_SETTINGS, L"Se&ttings...\tCtrl+,", L"Change the global settings", wxITEM_NORMAL},
+        {wxID_EXIT, L"E&xit\tAlt+X", L"Exit the application", wxITEM_NORMAL},
     };
-    const Item view[] = {{ID_SHOW_TOOLBAR, "Show &Toolbar", "Toggle the toolbar on and off", wxITEM_CHECK}};
+    const Item view[] = {{ID_SHOW_TOOLBAR, L"Show &Toolbar", L"Toggle the toolbar on and off", wxITEM_CHECK}};
     const Item help[] = {
-        {wxID_HELP_CONTENTS, "&Contents\tF1", "Show the Tavolux help book", wxITEM_NORMAL},
-        {wxID_CONTEXT_HELP, "What's &This?\tShift+F1", "Show help for the next window you click", wxITEM_NORMAL},
-        {ID_HELP_ABOUT, "&About Tavolux...", "About Tavolux", wxITEM_NORMAL},
+        {wxID_HELP_CONTENTS, L"&Contents\tF1", L"Show the Tavolux help book", wxITEM_NORMAL},
+        {wxID_CONTEXT_HELP, L"What's &This?\tShift+F1", L"Show help for the next window you click", wxITEM_NORMAL},
+        {ID_HELP_ABOUT, L"&About Tavolux...", L"About Tavolux", wxITEM_NORMAL},
     };
 
     auto check = [](wxMenu* menu, const Item* items, size_t count) {
