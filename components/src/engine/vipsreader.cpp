@@ -366,7 +366,7 @@ bool tvVipsReduce(const wxImage& image, const wxSize& target, wxImage& reduced)
         StoredSize(picture.get()) != target)
         return false;
     wxImage shrunk;
-    if (!CopyInto(picture.get(), shrunk))
+    if (!CopyInto(picture.get(), shrunk, tvTaskStage()))
         return false;
     reduced = shrunk;
     return true;
