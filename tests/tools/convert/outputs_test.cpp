@@ -234,12 +234,22 @@ TEST_F(ConvertOutputs, AFolderStandsForItsPicturesAndItsSubfoldersOnlyWhenRecurs
 TEST_F(ConvertOutputs, OneJobAndFourJobsWriteTheSameFiles)
 {
     ASSERT_EQ(mkdir(Path("in").c_str(), 0777), 0);
-    for (int index = 0; index < 12; ++index)
+    // Every reader at work on several threads at once: libvips, the
+    // engine's own readers and the decoding helper's processes.
+    const char* const kSourceTypes[] = {".gif", ".jpg", ".bmp", ".pcx", ".ppm", ".webp", ".png", ".svg"};
+    for (int index = 0; index < 16; ++index)
     {
         // Sizes and contents that differ, so every job has its own work.
-        const std::string size = std::to_string(40 + index * 13) + "x" + std::to_string(30 + index * 7);
-        ASSERT_TRUE(MakePicture(Path("in/p" + std::to_string(index) + (index % 2 ? ".jpg" : ".gif")),
-                                {"-seed", std::to_string(index), "-size", size, "plasma:"}));
+        const int width = 40 + index * 13, height = 30 + index * 7;
+        const std::string name = "in/p" + std::to_string(index) + kSourceTypes[index % 8];
+        if (name.substr(name.size() - 4) == ".svg")
+            ASSERT_TRUE(WriteBytes(Path(name), "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" +
+                                                   std::to_string(width) + "\" height=\"" + std::to_string(height) +
+                                                   "\"><circle cx=\"20\" cy=\"15\" r=\"" + std::to_string(index) +
+                                                   "\" fill=\"blue\"/></svg>"));
+        else
+            ASSERT_TRUE(MakePicture(Path(name), {"-seed", std::to_string(index), "-size",
+                                                 std::to_string(width) + "x" + std::to_string(height), "plasma:"}));
     }
     for (const char* to : {"png", "xpm", "tiff"})
     {
@@ -251,7 +261,8 @@ TEST_F(ConvertOutputs, OneJobAndFourJobsWriteTheSameFiles)
         ASSERT_TRUE(one.exited && one.status == 0) << one.err;
         ASSERT_TRUE(four.exited && four.status == 0) << four.err;
         const Files written = FilesIn(Path(std::string("one-") + to));
-        ASSERT_EQ(written.size(), 12u);
+        // A folder's PNG files are left out of a conversion to PNG.
+        ASSERT_EQ(written.size(), std::string(to) == "png" ? 14u : 16u);
         EXPECT_EQ(FilesIn(Path(std::string("four-") + to)), written);
         for (const std::string& name : written)
             EXPECT_EQ(ReadBytes(Path(std::string("one-") + to + "/" + name)),
