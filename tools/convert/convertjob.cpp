@@ -10,7 +10,7 @@ namespace tavolux::cli {
 namespace {
 
 // size: what the picture was to be converted to.
-Outcome FromResult(tvConversionResult result, const Job& job, const wxSize& size = wxSize())
+Outcome FromResult(tvConversionResult result, const Job& job, const PixelSize& size = PixelSize())
 {
     switch (result)
     {
@@ -34,9 +34,14 @@ Outcome ConvertJob(const Job& job, const Options& options, tvTaskControl& contro
     wxSize original;
     if (!tvReadImageSize(job.source, original))
         return {Outcome::Result::Failed, job.source, kCouldNotLoad};
-    const wxSize size = ResolveSize(options.size, original);
+    const PixelSize size = ResolveSize(options.size, original);
+    // A side following the aspect ratio can be beyond what the engine's
+    // wxSize holds; such a size is refused here, in its true numbers.
+    if (!IsWithinLimit(size))
+        return FromResult(tvCONVERT_BAD_SIZE, job, size);
+    const wxSize target(static_cast<int>(size.width), static_cast<int>(size.height));
     const int type = wxDetermineImageType(job.destination);
-    return FromResult(tvConvertImageFile(job.source, job.destination, type, size, &control), job, size);
+    return FromResult(tvConvertImageFile(job.source, job.destination, type, target, &control), job, size);
 }
 
 } // namespace tavolux::cli

@@ -17,9 +17,9 @@ std::string SameOutputMessage(const wxString& other, const wxString& destination
            std::string(destination.fn_str());
 }
 
-std::string TooLargeMessage(const wxSize& size)
+std::string TooLargeMessage(const PixelSize& size)
 {
-    return "Sorry, the new size " + std::to_string(size.x) + "x" + std::to_string(size.y) + " is more than " +
+    return "Sorry, the new size " + std::to_string(size.width) + "x" + std::to_string(size.height) + " is more than " +
            std::to_string(tvMAX_IMAGE_PIXELS) + " pixels.";
 }
 

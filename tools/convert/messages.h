@@ -3,8 +3,9 @@
 
 #include <string>
 
-#include <wx/gdicmn.h>
 #include <wx/string.h>
+
+#include "sizing.h"
 
 namespace tavolux::cli {
 
@@ -21,7 +22,7 @@ extern const char* const kSkipped;
 std::string SameOutputMessage(const wxString& other, const wxString& destination);
 
 // For a picture whose size option gives more pixels than are allowed.
-std::string TooLargeMessage(const wxSize& size);
+std::string TooLargeMessage(const PixelSize& size);
 
 } // namespace tavolux::cli
 

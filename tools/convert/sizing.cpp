@@ -10,34 +10,39 @@ namespace tavolux::cli {
 namespace {
 
 // numerator / denominator rounded to the nearest, halves up; at least 1.
-int RoundedQuotient(std::uint64_t numerator, std::uint64_t denominator)
+std::uint64_t RoundedQuotient(std::uint64_t numerator, std::uint64_t denominator)
 {
     const std::uint64_t rounded = (2 * numerator + denominator) / (2 * denominator);
-    return static_cast<int>(std::max<std::uint64_t>(rounded, 1));
+    return std::max<std::uint64_t>(rounded, 1);
 }
 
 } // namespace
 
-wxSize ResolveSize(const SizeRequest& request, const wxSize& original)
+PixelSize ResolveSize(const SizeRequest& request, const wxSize& original)
 {
+    // Sides of 2^27 at most: the products below stay far inside 64 bits.
     const std::uint64_t width = original.x, height = original.y;
+    const std::uint64_t wantedWidth = request.value.x, wantedHeight = request.value.y;
     switch (request.kind)
     {
-    case SizeRequest::Kind::Original: return original;
-    case SizeRequest::Kind::Exact: return request.value;
-    case SizeRequest::Kind::Width: return wxSize(request.value.x, RoundedQuotient(request.value.x * height, width));
-    case SizeRequest::Kind::Height: return wxSize(RoundedQuotient(request.value.y * width, height), request.value.y);
+    case SizeRequest::Kind::Original: return {width, height};
+    case SizeRequest::Kind::Exact: return {wantedWidth, wantedHeight};
+    case SizeRequest::Kind::Width: return {wantedWidth, RoundedQuotient(wantedWidth * height, width)};
+    case SizeRequest::Kind::Height: return {RoundedQuotient(wantedHeight * width, height), wantedHeight};
     case SizeRequest::Kind::Fit:
-    {
-        const std::uint64_t boxWidth = request.value.x, boxHeight = request.value.y;
-        // boxWidth / width <= boxHeight / height without floating point: the
-        // smaller scale decides, and the other side, rounded, stays inside.
-        if (boxWidth * height <= boxHeight * width)
-            return wxSize(request.value.x, RoundedQuotient(boxWidth * height, width));
-        return wxSize(RoundedQuotient(boxHeight * width, height), request.value.y);
+        // wantedWidth / width <= wantedHeight / height without floating
+        // point: the smaller scale decides, and the other side, rounded,
+        // stays inside.
+        if (wantedWidth * height <= wantedHeight * width)
+            return {wantedWidth, RoundedQuotient(wantedWidth * height, width)};
+        return {RoundedQuotient(wantedHeight * width, height), wantedHeight};
     }
-    }
-    return original;
+    return {width, height};
+}
+
+bool IsWithinLimit(const PixelSize& size)
+{
+    return size.width >= 1 && size.height >= 1 && size.width <= tvMAX_IMAGE_PIXELS / size.height;
 }
 
 bool ParseCount(const std::string& text, long max, long& value)

@@ -1,6 +1,7 @@
 #ifndef TAVOLUX_CONVERT_SIZING_H
 #define TAVOLUX_CONVERT_SIZING_H
 
+#include <cstdint>
 #include <string>
 
 #include <wx/gdicmn.h>
@@ -28,9 +29,21 @@ struct SizeRequest
     wxSize value;
 };
 
+// A size in pixels that may be more than an int holds: the side following
+// the aspect ratio of a long, thin picture can be.
+struct PixelSize
+{
+    std::uint64_t width = 0;
+    std::uint64_t height = 0;
+};
+
 // The size a picture of size original is converted to. A side that follows
 // the aspect ratio is rounded to the nearest pixel and is at least 1.
-wxSize ResolveSize(const SizeRequest& request, const wxSize& original);
+PixelSize ResolveSize(const SizeRequest& request, const wxSize& original);
+
+// Whether size has tvMAX_IMAGE_PIXELS pixels at most; such a size fits a
+// wxSize.
+bool IsWithinLimit(const PixelSize& size);
 
 // A whole number from 1 to max written in decimal digits alone; false for
 // anything else.

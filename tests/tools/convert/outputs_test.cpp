@@ -174,6 +174,21 @@ TEST_F(ConvertOutputs, ASizeFollowingTheAspectRatioBeyondTheLimitFailsThatFile)
                        "pixels.\ntavolux-convert: 1 converted, 0 skipped, 1 failed.\n");
     EXPECT_EQ(Identify(Path("wide.png")), "PNG 10000x5");
     EXPECT_EQ(FilesIn(m_folder), (Files{"tall.gif", "wide.gif", "wide.png"}));
+
+    // Sides beyond what an int holds are told in their true numbers; the
+    // earlier wide.png stays as it was.
+    MakeGradient("wider.gif", "64x1");
+    const std::string earlier = ReadBytes(Path("wide.png"));
+    const ProgramRun beyond =
+        Convert({"--to", "png", "--force", "--jobs", "1", "--height", "67108864", "wide.gif", "wider.gif"}, m_folder);
+    EXPECT_TRUE(beyond.exited && beyond.status == 1);
+    EXPECT_EQ(beyond.err, "tavolux-convert: wide.gif: Sorry, the new size 134217728000x67108864 is more than "
+                          "134217728 pixels.\n"
+                          "tavolux-convert: wider.gif: Sorry, the new size 4294967296x67108864 is more than "
+                          "134217728 pixels.\n"
+                          "tavolux-convert: 0 converted, 0 skipped, 2 failed.\n");
+    EXPECT_EQ(FilesIn(m_folder), (Files{"tall.gif", "wide.gif", "wide.png", "wider.gif"}));
+    EXPECT_EQ(ReadBytes(Path("wide.png")), earlier);
 }
 
 TEST_F(ConvertOutputs, OutputsAreNamedAfterTheirSourcesBesideThemOrInTheOutputFolder)
