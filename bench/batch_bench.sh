@@ -26,8 +26,10 @@ mkdir "$work/photos"
 echo "Writing $count photographs into $work/photos ..."
 "$photos" "$work/photos" "$count"
 
-# Seconds from start to end and the largest resident set (MB) of any one
-# process of the command; the command's own output goes to a log.
+# Seconds from start to end, the processor seconds of all its processes
+# (user and system; a fairer figure than the time on a shared machine) and
+# the largest resident set (MB) of any one process of the command; the
+# command's own output goes to a log.
 measure() {
   local log=$work/measure.log rss=$work/rss
   : >"$rss"
@@ -36,12 +38,14 @@ measure() {
   "$@" >"$log" 2>&1 || { echo "batch_bench: failed: $*" >&2; tail -5 "$log" >&2; exit 1; }
   end=$(date +%s.%N)
   seconds=$(echo "$end - $start" | bc)
-  peak_mb=$(sort -n "$rss" | tail -1 | awk '{ printf "%.0f", $1 / 1024 }')
+  peak_mb=$(awk '$1 > peak { peak = $1 } END { printf "%.0f", peak / 1024 }' "$rss")
+  cpu=$(awk '{ cpu += $2 + $3 } END { printf "%.1f", cpu }' "$rss")
 }
 
-# Runs one process under /usr/bin/time, adding its peak memory to the list.
+# Runs one process under /usr/bin/time, adding its peak memory and processor
+# time to the list.
 timed() {
-  /usr/bin/time -a -o "$work/rss" -f %M "$@"
+  /usr/bin/time -a -o "$work/rss" -f '%M %U %S' "$@"
 }
 
 # The vips command for one file: $1 source, $2 output folder, $3 type.
@@ -76,7 +80,7 @@ vips_loop() {
 vips_parallel() { printf '%s\0' "${sources[@]}" | xargs -0 -P2 -I{} bash -c 'vips_one "$1" "$2" "$3"' _ {} "$2" "$1"; }
 
 declare -A results files
-row() { results[$1,$2]="$seconds $peak_mb"; }
+row() { results[$1,$2]="$seconds $peak_mb $cpu"; }
 
 for type in png jpeg xpm; do
   case $type in
@@ -104,8 +108,10 @@ for type in png jpeg xpm; do
   done
 done
 
-secs() { echo "${results[$1,$2]% *}"; }
-mb() { echo "${results[$1,$2]#* }"; }
+field() { cut -d' ' -f"$3" <<<"${results[$1,$2]}"; }
+secs() { field "$1" "$2" 1; }
+mb() { field "$1" "$2" 2; }
+cpu() { field "$1" "$2" 3; }
 ratio() { echo "scale=2; $(secs "$1" tavolux2) / $(secs "$1" "$2")" | bc | sed 's/^\./0./'; }
 
 echo
@@ -118,6 +124,15 @@ for type in png jpeg xpm; do
     "$(secs $type tavolux2)" "$(secs $type mogrify)" "$(secs $type vipsloop)" "$(secs $type vipsparallel)" \
     "$(ratio $type mogrify)" "$(ratio $type vipsloop)" "$(ratio $type vipsparallel)" \
     "$(mb $type tavolux2)" "$(mb $type tavolux1)" "$(mb $type mogrify)" "$(mb $type vipsloop)"
+done
+echo
+echo "Processor seconds (user and system, all processes):"
+echo
+echo "| output | tavolux-convert -j2 | tavolux-convert -j1 | mogrify | vips, loop | vips, xargs -P2 |"
+echo "|---|---|---|---|---|---|"
+for type in png jpeg xpm; do
+  echo "| $type | $(cpu $type tavolux2) | $(cpu $type tavolux1) | $(cpu $type mogrify) | $(cpu $type vipsloop) |" \
+    "$(cpu $type vipsparallel) |"
 done
 echo
 echo "tavolux-convert --jobs 1 took $(for t in png jpeg xpm; do printf '%s %.1f s, ' $t "$(secs $t tavolux1)"; done | sed 's/, $//')."
