@@ -3,7 +3,7 @@ BUILD_DIR ?= build
 BUILD_TYPE ?= RelWithDebInfo
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all deps configure build run test bench clean
+.PHONY: all deps configure build run test bench bench-batch clean
 
 all: build
 
@@ -34,6 +34,13 @@ bench: configure
 	@$(BUILD_DIR)/bench/cdata_bench $(BENCH_ARGS)
 	@$(BUILD_DIR)/bench/convert_bench $(BENCH_ARGS)
 	@scripts/with-display $(BUILD_DIR)/bench/settings_bench $(BENCH_ARGS)
+
+# The batch benchmark of tavolux-convert against mogrify and vips over
+# BATCH_PHOTOS generated photographs (bench/batch_bench.sh).
+BATCH_PHOTOS ?= 200
+bench-batch: configure
+	@cmake --build $(BUILD_DIR) -j $(JOBS) --target tavolux-convert tavolux-decode batch_photos
+	@bench/batch_bench.sh $(BUILD_DIR) $(BATCH_PHOTOS)
 
 # Installs under PREFIX (below DESTDIR, if given): the program's bundle in
 # lib/tavolux, the tavolux command, desktop entry, icons, metadata, manual.

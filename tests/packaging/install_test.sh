@@ -12,13 +12,16 @@ DESTDIR="$stage" "${CMAKE_COMMAND:-cmake}" --install "$build" --prefix /usr >/de
 
 expected=$(cat <<'EOF'
 usr/bin/tavolux
+usr/bin/tavolux-convert
 usr/lib/tavolux/Resources/Sounds/dooropen01.wav
 usr/lib/tavolux/Resources/Sounds/doorslam01.wav
 usr/lib/tavolux/Resources/tavolux.bin
 usr/lib/tavolux/Resources/tavolux.htb
 usr/lib/tavolux/bin/tavolux
+usr/lib/tavolux/bin/tavolux-convert
 usr/lib/tavolux/bin/tavolux-decode
 usr/share/applications/tavolux.desktop
+usr/share/bash-completion/completions/tavolux-convert
 usr/share/doc/tavolux/changelog.gz
 usr/share/doc/tavolux/copyright
 usr/share/icons/hicolor/128x128/apps/tavolux.png
@@ -30,6 +33,7 @@ usr/share/icons/hicolor/32x32/apps/tavolux.png
 usr/share/icons/hicolor/48x48/apps/tavolux.png
 usr/share/icons/hicolor/64x64/apps/tavolux.png
 usr/share/icons/hicolor/scalable/apps/tavolux.svg
+usr/share/man/man1/tavolux-convert.1.gz
 usr/share/man/man1/tavolux.1.gz
 usr/share/metainfo/com.quendrith.tavolux.metainfo.xml
 EOF
@@ -41,9 +45,17 @@ if [ "$actual" != "$(LC_ALL=C sort <<<"$expected")" ]; then
   exit 1
 fi
 
-# Only the launcher, the program and its decoding helper may be executable.
+# Only the launchers and the programs may be executable.
 executables=$(cd "$stage" && find . -type f -perm /111 -printf '%P\n' | LC_ALL=C sort)
-if [ "$executables" != $'usr/bin/tavolux\nusr/lib/tavolux/bin/tavolux\nusr/lib/tavolux/bin/tavolux-decode' ]; then
+expected_executables=$(cat <<'EOF'
+usr/bin/tavolux
+usr/bin/tavolux-convert
+usr/lib/tavolux/bin/tavolux
+usr/lib/tavolux/bin/tavolux-convert
+usr/lib/tavolux/bin/tavolux-decode
+EOF
+)
+if [ "$executables" != "$expected_executables" ]; then
   echo "FAIL: executable files are: $executables"
   exit 1
 fi

@@ -267,6 +267,12 @@ bool tvStartVips(bool allowUntrusted)
     return started;
 }
 
+void tvSetVipsThreadsPerPicture(int threads)
+{
+    if (tvStartVips())
+        vips_concurrency_set(threads);
+}
+
 bool tvVipsReadsType(int type)
 {
     switch (type)

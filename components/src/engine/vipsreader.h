@@ -26,6 +26,11 @@
 // anew.
 bool tvStartVips(bool allowUntrusted = false);
 
+// How many threads libvips may use for one picture (by default, one per
+// processor). A program that converts several pictures side by side gives
+// each one thread, or it would run pictures times processors threads.
+void tvSetVipsThreadsPerPicture(int threads);
+
 // Whether libvips reads files of this type (for this process).
 bool tvVipsReadsType(int type);
 

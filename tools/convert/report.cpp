@@ -1,0 +1,73 @@
+#include "report.h"
+
+namespace tavolux::cli {
+
+namespace {
+
+const std::string kProgram = "tavolux-convert: ";
+
+std::string Bytes(const wxString& path)
+{
+    return std::string(path.fn_str());
+}
+
+} // namespace
+
+Report::Report(std::size_t total, bool progressBar) : m_total(total), m_bar(stderr, progressBar)
+{
+}
+
+void Report::Failed(const wxString& file, const std::string& message)
+{
+    ++m_failed;
+    m_bar.Print(kProgram + Bytes(file) + ": " + message);
+}
+
+void Report::Skipped(const wxString& file, const std::string& message)
+{
+    ++m_skipped;
+    m_bar.Print(kProgram + Bytes(file) + ": " + message);
+}
+
+void Report::Converted()
+{
+    ++m_converted;
+    ++m_done;
+}
+
+void Report::Finished(const Outcome& outcome)
+{
+    switch (outcome.result)
+    {
+    case Outcome::Result::Converted: Converted(); break;
+    case Outcome::Result::Failed:
+        Failed(outcome.file, outcome.message);
+        ++m_done;
+        break;
+    case Outcome::Result::Cancelled: break;
+    }
+}
+
+void Report::Progress(double share)
+{
+    m_bar.Show(share, m_done, m_total);
+}
+
+void Report::Error(const std::string& message)
+{
+    m_bar.Print(kProgram + message);
+}
+
+void Report::Summary(bool dryRun, bool interrupted)
+{
+    m_bar.Clear();
+    std::string line = std::to_string(m_converted) + (dryRun ? " to convert, " : " converted, ") +
+                       std::to_string(m_skipped) + " skipped, " + std::to_string(m_failed) + " failed";
+    if (interrupted)
+        line = "interrupted: " + line + ", " + std::to_string(m_total - m_done) + " not converted";
+    if (dryRun)
+        line += " (dry run: nothing written)";
+    std::fprintf(stderr, "%s%s.\n", kProgram.c_str(), line.c_str());
+}
+
+} // namespace tavolux::cli

@@ -1,0 +1,81 @@
+#include "sizing.h"
+
+#include <algorithm>
+#include <cstdint>
+
+#include "engine/imagereader.h"
+
+namespace tavolux::cli {
+
+namespace {
+
+// numerator / denominator rounded to the nearest, halves up; at least 1.
+std::uint64_t RoundedQuotient(std::uint64_t numerator, std::uint64_t denominator)
+{
+    const std::uint64_t rounded = (2 * numerator + denominator) / (2 * denominator);
+    return std::max<std::uint64_t>(rounded, 1);
+}
+
+} // namespace
+
+PixelSize ResolveSize(const SizeRequest& request, const wxSize& original)
+{
+    // Sides of 2^27 at most: the products below stay far inside 64 bits.
+    const std::uint64_t width = original.x, height = original.y;
+    const std::uint64_t wantedWidth = request.value.x, wantedHeight = request.value.y;
+    switch (request.kind)
+    {
+    case SizeRequest::Kind::Original: return {width, height};
+    case SizeRequest::Kind::Exact: return {wantedWidth, wantedHeight};
+    case SizeRequest::Kind::Width: return {wantedWidth, RoundedQuotient(wantedWidth * height, width)};
+    case SizeRequest::Kind::Height: return {RoundedQuotient(wantedHeight * width, height), wantedHeight};
+    case SizeRequest::Kind::Fit:
+        // wantedWidth / width <= wantedHeight / height without floating
+        // point: the smaller scale decides, and the other side, rounded,
+        // stays inside.
+        if (wantedWidth * height <= wantedHeight * width)
+            return {wantedWidth, RoundedQuotient(wantedWidth * height, width)};
+        return {RoundedQuotient(wantedHeight * width, height), wantedHeight};
+    }
+    return {width, height};
+}
+
+bool IsWithinLimit(const PixelSize& size)
+{
+    return size.width >= 1 && size.height >= 1 && size.width <= tvMAX_IMAGE_PIXELS / size.height;
+}
+
+bool ParseCount(const std::string& text, long max, long& value)
+{
+    if (text.empty() || text.size() > 10 || !std::all_of(text.begin(), text.end(), [](char c) {
+            return c >= '0' && c <= '9';
+        }))
+        return false;
+    const long parsed = std::stol(text);
+    if (parsed < 1 || parsed > max)
+        return false;
+    value = parsed;
+    return true;
+}
+
+bool ParseBox(const std::string& text, wxSize& box, std::string& message)
+{
+    const std::string::size_type cross = text.find_first_of("xX");
+    long width = 0, height = 0;
+    const long maxSide = static_cast<long>(tvMAX_IMAGE_PIXELS);
+    if (cross == std::string::npos || !ParseCount(text.substr(0, cross), maxSide, width) ||
+        !ParseCount(text.substr(cross + 1), maxSide, height))
+    {
+        message = "'" + text + "' is not a size: write WIDTHxHEIGHT, both whole numbers of at least 1";
+        return false;
+    }
+    if (static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height) > tvMAX_IMAGE_PIXELS)
+    {
+        message = "'" + text + "' is more than " + std::to_string(tvMAX_IMAGE_PIXELS) + " pixels";
+        return false;
+    }
+    box = wxSize(static_cast<int>(width), static_cast<int>(height));
+    return true;
+}
+
+} // namespace tavolux::cli
