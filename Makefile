@@ -2,6 +2,8 @@
 BUILD_DIR ?= build
 BUILD_TYPE ?= RelWithDebInfo
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+# CI treats compiler warnings as errors.
+WERROR ?= $(if $(filter true,$(CI)),ON,OFF)
 
 .PHONY: all deps configure build run test bench bench-batch clean
 
@@ -11,7 +13,7 @@ deps:
 	@bash scripts/install-deps
 
 configure: deps
-	@cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE)
+	@cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DTAVOLUX_WERROR=$(WERROR)
 
 build: configure
 	@cmake --build $(BUILD_DIR) -j $(JOBS)

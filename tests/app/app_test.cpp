@@ -231,7 +231,7 @@ INSTANTIATE_TEST_SUITE_P(AppStartup, AppFirstRun,
                          ::testing::Values(PicturesCase{"userdirsfile", true, false},
                                            PicturesCase{"environment", false, true},
                                            PicturesCase{"nopicturesfolder", false, false}),
-                         [](const ::testing::TestParamInfo<PicturesCase>& info) { return info.param.name; });
+                         [](const ::testing::TestParamInfo<PicturesCase>& testCase) { return testCase.param.name; });
 
 TEST_F(AppStartup, DamagedConfigurationStartsWithDefaultsAndKeepsForeignLines)
 {
@@ -446,9 +446,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(StartCase{"first run", ""},
                       StartCase{"saved window", "[Windows]\nWindowX=40\nWindowY=50\nWindowWidth=700\nWindowHeight=650\n"},
                       StartCase{"maximized", "[Misc]\nFrameStatus=3\n"}),
-    [](const ::testing::TestParamInfo<StartCase>& info) {
+    [](const ::testing::TestParamInfo<StartCase>& testCase) {
         std::string name;
-        for (const char* p = info.param.name; *p; ++p)
+        for (const char* p = testCase.param.name; *p; ++p)
             if (*p != ' ')
                 name += *p;
         return name;

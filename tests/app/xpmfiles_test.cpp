@@ -174,9 +174,9 @@ INSTANTIATE_TEST_SUITE_P(
         XpmFileCase{"text without the XPM header",
                     [](const wxString& path) { ASSERT_TRUE(WriteTextFile(path, "notes\n")); }, false,
                     false}),
-    [](const ::testing::TestParamInfo<XpmFileCase>& info) {
+    [](const ::testing::TestParamInfo<XpmFileCase>& testCase) {
         std::string name;
-        for (const char* p = info.param.name; *p; ++p)
+        for (const char* p = testCase.param.name; *p; ++p)
             if (isalnum(static_cast<unsigned char>(*p)))
                 name += *p;
         return name;

@@ -162,4 +162,4 @@ INSTANTIATE_TEST_SUITE_P(Readers, PixelLimit, ::testing::Values(LimitCase{"pnm",
                                            LimitCase{"bmp_rle", tvDecodeBmp, HugeRleBmp, SmallRleBmp},
                                            LimitCase{"pcx", tvDecodePcx, HugePcx, SmallPcx},
                                            LimitCase{"xpm", tvDecodeXpm, HugeXpm, SmallXpm}),
-                         [](const ::testing::TestParamInfo<LimitCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<LimitCase>& testCase) { return std::string(testCase.param.name); });

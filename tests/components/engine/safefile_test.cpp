@@ -230,7 +230,7 @@ TEST_P(SafeFileWriter, WritesThroughASymbolicLink)
 
 INSTANTIATE_TEST_SUITE_P(TempFiles, SafeFileWriter,
                          ::testing::Values(TempFile::UnnamedWhereSupported, TempFile::Named),
-                         [](const auto& info) { return ::testing::PrintToString(info.param); });
+                         [](const auto& testCase) { return ::testing::PrintToString(testCase.param); });
 
 // A process killed while it writes leaves the folder as it found it: the new
 // file has no name until it is complete.

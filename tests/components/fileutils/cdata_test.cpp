@@ -152,7 +152,7 @@ TEST_P(CDataFormatTest, WritesExactText)
 }
 
 INSTANTIATE_TEST_SUITE_P(CData, CDataFormatTest, ::testing::ValuesIn(kFormatCases),
-                         [](const auto& info) { return std::string(info.param.label); });
+                         [](const auto& testCase) { return std::string(testCase.param.label); });
 
 TEST(CDataExport, WritesEveryByteValueInLowerCaseHex)
 {
@@ -221,8 +221,8 @@ TEST_P(CDataLargeTest, MatchesOneEntryAtATimeFormatting)
 INSTANTIATE_TEST_SUITE_P(CData, CDataLargeTest,
                          ::testing::Values(LargeCase{1 << 20, false}, LargeCase{(1 << 20) + 7, false},
                                            LargeCase{(3 << 19) + 11, true}),
-                         [](const auto& info) {
-                             return std::to_string(info.param.size) + (info.param.eofAsZero ? "_eofAsZero" : "");
+                         [](const auto& testCase) {
+                             return std::to_string(testCase.param.size) + (testCase.param.eofAsZero ? "_eofAsZero" : "");
                          });
 
 // ---------------------------------------------------------------------------
@@ -280,7 +280,7 @@ TEST_P(CDataNameTest, NamesTheArrayAfterTheFileName)
 }
 
 INSTANTIATE_TEST_SUITE_P(CData, CDataNameTest, ::testing::ValuesIn(kNameCases),
-                         [](const auto& info) { return std::string(info.param.label); });
+                         [](const auto& testCase) { return std::string(testCase.param.label); });
 
 struct RelativeCase
 {
@@ -320,7 +320,7 @@ TEST_P(CDataRelativePathTest, NamesTheArrayAfterTheLastSeparator)
 }
 
 INSTANTIATE_TEST_SUITE_P(CData, CDataRelativePathTest, ::testing::ValuesIn(kRelativeCases),
-                         [](const auto& info) { return std::string(info.param.label); });
+                         [](const auto& testCase) { return std::string(testCase.param.label); });
 
 // ---------------------------------------------------------------------------
 // Failures.
@@ -438,6 +438,6 @@ TEST_P(CDataMyfgetcTest, ReadErrorGivesEof)
 }
 
 INSTANTIATE_TEST_SUITE_P(CData, CDataMyfgetcTest, ::testing::Bool(),
-                         [](const auto& info) { return std::string(info.param ? "EofAsZero" : "EofAsEof"); });
+                         [](const auto& testCase) { return std::string(testCase.param ? "EofAsZero" : "EofAsEof"); });
 
 } // namespace

@@ -344,7 +344,7 @@ const BookKind kBookKinds[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(UIUtilities, BookPageTest, ::testing::ValuesIn(kBookKinds),
-                         [](const ::testing::TestParamInfo<BookKind>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<BookKind>& testCase) { return std::string(testCase.param.name); });
 
 TEST(UIUtilitiesAuiPages, FindsPageByLabelOrWindowAlsoWhenSplit)
 {
@@ -752,8 +752,8 @@ TEST_P(BoldHeadingTest, BoldTextsGetTheBoldSystemFont)
 }
 
 INSTANTIATE_TEST_SUITE_P(UIUtilities, BoldHeadingTest, ::testing::Bool(),
-                         [](const ::testing::TestParamInfo<bool>& info) {
-                             return std::string(info.param ? "Recursing" : "ChildrenOnly");
+                         [](const ::testing::TestParamInfo<bool>& testCase) {
+                             return std::string(testCase.param ? "Recursing" : "ChildrenOnly");
                          });
 
 // ---------------------------------------------------------------------------
@@ -807,8 +807,8 @@ const ClipboardCase kClipboardCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(UIUtilities, ClipboardTest, ::testing::ValuesIn(kClipboardCases),
-                         [](const ::testing::TestParamInfo<ClipboardCase>& info) {
-                             return std::string(info.param.name);
+                         [](const ::testing::TestParamInfo<ClipboardCase>& testCase) {
+                             return std::string(testCase.param.name);
                          });
 
 } // namespace
