@@ -400,6 +400,7 @@ void tvImageWindow::OnBrowserSelChanged(wxFileBrowserEvent& event)
     m_busy = true;
 
     const wxString path = event.GetPath();
+    m_notifiedPath = path;
     const wxFileBrowserCacheItemImage* image =
         event.IsDir() || path.empty() ? nullptr : wxDynamicCast(event.GetCacheItem(), wxFileBrowserCacheItemImage);
 
@@ -525,6 +526,11 @@ bool tvImageWindow::SaveConfig(wxFileConfig& config)
 }
 
 // Conversion and clipboard
+
+bool tvImageWindow::CanConvertSelection() const
+{
+    return m_selectionIsImage && m_browserWindow && m_browserWindow->GetSelection() == m_notifiedPath;
+}
 
 wxString tvImageWindow::GetImageSelection() const
 {

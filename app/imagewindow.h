@@ -63,7 +63,9 @@ public:
     tvTextEditorCtrl* GetTextEditor() const { return m_textEditor; }
     bool UseOriginalSize() const { return m_useOriginalSize; }
     wxSize GetDesiredSize() const { return wxSize(m_newWidth, m_newHeight); }
-    bool CanConvertSelection() const { return m_selectionIsImage; }
+    // An image is selected, and the browser has told of that very selection:
+    // while its preview is still being made, nothing is known of it.
+    bool CanConvertSelection() const;
     bool GetImageModified() const { return m_imageModified; }
     void SetImageModified(bool modified) { m_imageModified = modified; }
     const wxArrayString& GetFolderHistory() const { return m_folderHistory; }
@@ -154,6 +156,8 @@ private:
     bool m_useOriginalSize;
     bool m_useSourceFolder;
     bool m_selectionIsImage;
+    // The file or folder of the browser's last notification.
+    wxString m_notifiedPath;
     bool m_imageModified;
     wxString m_xpmFilename;
     wxArrayString m_folderHistory;
