@@ -89,7 +89,7 @@ TEST_F(Conversion, EveryTypeDecodesAtTheExpectedSize)
     };
     for (const Case& c : cases)
     {
-        browser->SetSelection(*c.source);
+        Select(*c.source);
         ChooseType(c.type);
         PressConvert();
 
@@ -106,7 +106,7 @@ TEST_F(Conversion, EveryTypeDecodesAtTheExpectedSize)
 
 TEST_F(Conversion, TypedSizeIsUsedExactly)
 {
-    browser->SetSelection(MakeImage(wxS("photo.png"), 640, 480));
+    Select(MakeImage(wxS("photo.png"), 640, 480));
     TypeNewSize(wxS("320"), wxS("200"));
     ChooseType(wxS("BMP"));
     PressConvert();
@@ -116,7 +116,7 @@ TEST_F(Conversion, TypedSizeIsUsedExactly)
 TEST_F(Conversion, CArrayHoldsTheFilesBytesAndIgnoresTheSize)
 {
     const wxString png = MakeImage(wxS("cat.png"), 8, 8);
-    browser->SetSelection(png);
+    Select(png);
     TypeNewSize(wxS("0"), wxS("0"));
     ChooseType(wxS("INC"));
     PressConvert();
@@ -151,7 +151,7 @@ TEST_F(Conversion, CArrayOfFilesWhoseNamesAreNotAscii)
     for (const Case& c : cases)
     {
         const wxString png = folder + wxS("/") + wxString(c.name, *wxConvFileName);
-        browser->SetSelection(png);
+        Select(png);
         ASSERT_EQ(browser->GetSelection(), png) << c.arrayName;
         ChooseType(wxS("INC"));
         // A failure would show a message box, which fails the test.
@@ -167,7 +167,7 @@ TEST_F(Conversion, CArrayOfFilesWhoseNamesAreNotAscii)
 
 TEST_F(Conversion, OnlyTheLastExtensionIsReplaced)
 {
-    browser->SetSelection(MakeImage(wxS("photo.backup.png"), 10, 10));
+    Select(MakeImage(wxS("photo.backup.png"), 10, 10));
     ChooseType(wxS("BMP"));
     PressConvert();
     EXPECT_TRUE(wxFileExists(folder + wxS("/photo.backup.bmp")));
@@ -178,7 +178,7 @@ TEST_F(Conversion, ToACustomFolderLeavesTheTreeAlone)
     const wxString target = MakeTestDir(wxS("target"));
     tvImageWindow::SetFolderPrompt([&](wxWindow*, const wxString&, const wxString&) { return target; });
     const wxString png = MakeImage(wxS("photo.png"), 10, 10);
-    browser->SetSelection(png);
+    Select(png);
     Click(ID_USE_SOURCE_FOLDER, false);
     wxCommandEvent browse(wxEVT_BUTTON, ID_BROWSE_DESTINATION);
     workspace->GetEventHandler()->ProcessEvent(browse);
@@ -202,18 +202,18 @@ TEST_F(Conversion, RefusedConversionsWriteNothing)
         const char* message;
     };
     const Case cases[] = {
-        {"same type", [&] { browser->SetSelection(jpeg); ChooseType(wxS("JPEG")); },
+        {"same type", [&] { Select(jpeg); ChooseType(wxS("JPEG")); },
          "Please select an image type different from the current selection's type."},
-        {"zero width", [&] { browser->SetSelection(png); ChooseType(wxS("BMP")); TypeNewSize(wxS("0"), wxS("5")); },
+        {"zero width", [&] { Select(png); ChooseType(wxS("BMP")); TypeNewSize(wxS("0"), wxS("5")); },
          "Please enter a new width and height of at least one pixel."},
-        {"negative height", [&] { browser->SetSelection(png); ChooseType(wxS("BMP")); TypeNewSize(wxS("5"), wxS("-3")); },
+        {"negative height", [&] { Select(png); ChooseType(wxS("BMP")); TypeNewSize(wxS("5"), wxS("-3")); },
          "Please enter a new width and height of at least one pixel."},
         {"no destination folder",
          [&] {
              Click(ID_USE_ORIGINAL_SIZE, true);
              SelectFolder();
              Click(ID_USE_SOURCE_FOLDER, false);
-             browser->SetSelection(png);
+             Select(png);
              ChooseType(wxS("BMP"));
          },
          "Please choose a destination folder."},
@@ -241,7 +241,7 @@ TEST_F(Conversion, SizeOverThePixelLimitIsRefusedForConvertAndCopy)
     } sizes[] = {{"16385", "8192"}, {"20000", "10000"}, {"2147483647", "2147483647"}};
     for (const auto& size : sizes)
     {
-        browser->SetSelection(png);
+        Select(png);
         ChooseType(wxS("BMP"));
         TypeNewSize(size.width, size.height);
         EXPECT_EQ(ConvertExpectingMessage(), limit) << size.width << "x" << size.height;
@@ -256,7 +256,7 @@ TEST_F(Conversion, SizeOverThePixelLimitIsRefusedForConvertAndCopy)
 TEST_F(Conversion, VanishedSelectionIsRefusedForConvertAndCopy)
 {
     const wxString png = MakeImage(wxS("gone.png"), 10, 10);
-    browser->SetSelection(png);
+    Select(png);
     ASSERT_TRUE(wxRemoveFile(png));
     ChooseType(wxS("BMP"));
     EXPECT_EQ(ConvertExpectingMessage(), wxS("Sorry, the selected image no longer exists."));
@@ -291,7 +291,7 @@ TEST_F(Conversion, BrokenFilesCannotBeLoaded)
     for (const Case& c : cases)
     {
         const wxString path = folder + wxS("/") + c.name;
-        browser->SetSelection(path);
+        Select(path);
         ASSERT_EQ(browser->GetSelection(), path);
         ASSERT_TRUE(workspace->CanConvertSelection()) << c.name;
         EXPECT_EQ(ConvertExpectingMessage(), wxS("Sorry, could not load this image file.")) << c.name;
@@ -307,7 +307,7 @@ TEST_F(Conversion, UnwritableDestinationKeepsWhatWasThere)
     const wxString png = MakeImage(wxS("photo.png"), 10, 10);
     // A folder where the output file would go: nothing can replace it.
     ASSERT_TRUE(wxFileName::Mkdir(folder + wxS("/photo.bmp")));
-    browser->SetSelection(png);
+    Select(png);
     ChooseType(wxS("BMP"));
     EXPECT_EQ(ConvertExpectingMessage(), wxS("Sorry, could not save this file."));
     EXPECT_TRUE(wxDirExists(folder + wxS("/photo.bmp")));
@@ -329,7 +329,7 @@ TEST_F(Conversion, UnwritableDestinationKeepsWhatWasThere)
 TEST_F(Conversion, CopyPutsTheImageOnTheClipboardAtTheChosenSize)
 {
     const wxString png = MakeImage(wxS("photo.png"), 64, 48);
-    browser->SetSelection(png);
+    Select(png);
     TypeNewSize(wxS("20"), wxS("10"));
     RunCommand(wxID_COPY);
     EXPECT_EQ(StatusText(), wxS("Successfully copied ") + png + wxS(" to the clipboard."));

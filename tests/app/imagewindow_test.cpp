@@ -160,7 +160,7 @@ TEST_F(Workspace, SelectingAnImageShowsItsSizeAndFolder)
 {
     const wxString png = MakeImage(wxS("photo.png"), 640, 480);
     ASSERT_TRUE(WriteTextFile(folder + wxS("/notes.txt"), "text"));
-    browser->SetSelection(png);
+    Select(png);
 
     EXPECT_TRUE(workspace->CanConvertSelection());
     EXPECT_EQ(Text(ID_ORIGINAL_WIDTH), wxS("640"));
@@ -174,13 +174,13 @@ TEST_F(Workspace, SelectingAnImageShowsItsSizeAndFolder)
 
     // A non-image file or a folder clears it all again.
     const std::pair<const char*, std::function<void()>> others[] = {
-        {"text file", [&] { browser->SetSelection(folder + wxS("/notes.txt")); }},
+        {"text file", [&] { Select(folder + wxS("/notes.txt")); }},
         {"folder", [&] { SelectFolder(); }},
     };
     for (const auto& other : others)
     {
         SCOPED_TRACE(other.first);
-        browser->SetSelection(png);
+        Select(png);
         other.second();
         EXPECT_FALSE(workspace->CanConvertSelection());
         EXPECT_EQ(Text(ID_ORIGINAL_WIDTH), wxS("0"));
@@ -193,7 +193,7 @@ TEST_F(Workspace, CustomSizeSurvivesSelectionsUntilOriginalSizeIsTicked)
 {
     const wxString big = MakeImage(wxS("big.png"), 640, 480);
     const wxString small = MakeImage(wxS("small.png"), 30, 20);
-    browser->SetSelection(big);
+    Select(big);
 
     Click(ID_USE_ORIGINAL_SIZE, false);
     EXPECT_FALSE(workspace->UseOriginalSize());
@@ -202,7 +202,7 @@ TEST_F(Workspace, CustomSizeSurvivesSelectionsUntilOriginalSizeIsTicked)
     Control<wxTextCtrl>(ID_NEW_HEIGHT)->ChangeValue(wxS("200"));
     workspace->GetControlPanel()->TransferDataFromWindow();
 
-    browser->SetSelection(small);
+    Select(small);
     EXPECT_EQ(Text(ID_ORIGINAL_WIDTH), wxS("30"));
     EXPECT_EQ(Text(ID_NEW_WIDTH), wxS("320"));
     EXPECT_EQ(Text(ID_NEW_HEIGHT), wxS("200"));
@@ -225,15 +225,15 @@ TEST_F(Workspace, SourceFolderOptionFollowsTheSelection)
     const wxString here = MakeImage(wxS("a.png"), 10, 10);
     const wxString there = MakeImage(wxS("b.png"), 10, 10, other);
 
-    browser->SetSelection(here);
+    Select(here);
     EXPECT_EQ(workspace->GetDestinationFolder(), folder);
     EXPECT_FALSE(Enabled(ID_DESTINATION_FOLDER));
-    browser->SetSelection(there);
+    Select(there);
     EXPECT_EQ(workspace->GetDestinationFolder(), other);
 
     // Off: the destination stays put, and can be browsed while a file is selected.
     Click(ID_USE_SOURCE_FOLDER, false);
-    browser->SetSelection(here);
+    Select(here);
     EXPECT_EQ(workspace->GetDestinationFolder(), other);
     EXPECT_TRUE(Enabled(ID_DESTINATION_FOLDER));
     EXPECT_TRUE(Enabled(ID_BROWSE_DESTINATION));
@@ -256,7 +256,7 @@ TEST_F(Workspace, BrowsingForADestinationGoesThroughThePrompt)
         askedWith = message + wxS("|") + initial;
         return chosen;
     });
-    browser->SetSelection(MakeImage(wxS("a.png"), 10, 10));
+    Select(MakeImage(wxS("a.png"), 10, 10));
     Click(ID_USE_SOURCE_FOLDER, false);
 
     wxCommandEvent click(wxEVT_BUTTON, ID_BROWSE_DESTINATION);
@@ -276,9 +276,9 @@ TEST_F(Workspace, FolderHistoryKeepsFirstVisitsInFront)
 {
     const wxString a = MakeTestDir(wxS("a"));
     const wxString b = MakeTestDir(wxS("b"));
-    browser->SetSelection(MakeImage(wxS("1.png"), 5, 5, a));
-    browser->SetSelection(MakeImage(wxS("2.png"), 5, 5, b));
-    browser->SetSelection(MakeImage(wxS("3.png"), 5, 5, a));
+    Select(MakeImage(wxS("1.png"), 5, 5, a));
+    Select(MakeImage(wxS("2.png"), 5, 5, b));
+    Select(MakeImage(wxS("3.png"), 5, 5, a));
     ASSERT_EQ(workspace->GetFolderHistory().size(), 2u);
     EXPECT_EQ(workspace->GetFolderHistory()[0], b);
     EXPECT_EQ(workspace->GetFolderHistory()[1], a);
@@ -378,13 +378,38 @@ TEST_F(Workspace, FrameCommandsFollowTheSelection)
     EXPECT_FALSE(tools->GetToolEnabled(ID_EDIT_IMAGE));
     EXPECT_FALSE(Enabled(ID_CONVERT));
 
-    browser->SetSelection(MakeImage(wxS("a.png"), 10, 10));
+    Select(MakeImage(wxS("a.png"), 10, 10));
     frame->UpdateWindowUI(wxUPDATE_UI_RECURSE);
     EXPECT_TRUE(tools->GetToolEnabled(wxID_COPY));
     EXPECT_TRUE(tools->GetToolEnabled(ID_EDIT_IMAGE));
     EXPECT_TRUE(Enabled(ID_CONVERT));
     EXPECT_TRUE(Enabled(ID_ORIGINAL_WIDTH));
     EXPECT_FALSE(tools->GetToolEnabled(wxID_SAVE));
+}
+
+// While the newly selected file's preview is made, the workspace knows nothing
+// of it: what it offers for the file it left must not act on the new one.
+TEST_F(Workspace, CommandsWaitForTheSelectedFilesPreview)
+{
+    const wxString other = MakeTestDir(wxS("other"));
+    const wxString next = MakeImage(wxS("b.png"), 30, 20, other);
+    Select(MakeImage(wxS("a.png"), 10, 10));
+    ASSERT_TRUE(Enabled(ID_CONVERT));
+
+    wxToolBar* tools = frame->GetToolBar();
+    browser->SetSelection(next);
+    ASSERT_TRUE(browser->IsPreviewPending());
+    frame->UpdateWindowUI(wxUPDATE_UI_RECURSE);
+    EXPECT_FALSE(workspace->CanConvertSelection());
+    EXPECT_FALSE(Enabled(ID_CONVERT));
+    EXPECT_FALSE(tools->GetToolEnabled(wxID_COPY));
+    EXPECT_FALSE(tools->GetToolEnabled(ID_EDIT_IMAGE));
+
+    WaitForPreview();
+    frame->UpdateWindowUI(wxUPDATE_UI_RECURSE);
+    EXPECT_TRUE(Enabled(ID_CONVERT));
+    EXPECT_TRUE(tools->GetToolEnabled(wxID_COPY));
+    EXPECT_EQ(Text(ID_ORIGINAL_WIDTH), wxS("30"));
 }
 
 TEST_F(Workspace, TreeLeavesItsViewAloneOnceTheUserScrolls)
@@ -442,7 +467,7 @@ TEST_F(XpmEditing, EditAndSaveBackToTheFile)
 {
     const wxString xpm = MakeImage(wxS("icon.xpm"), 4, 3);
     const std::string original = ReadTextFile(xpm);
-    browser->SetSelection(xpm);
+    Select(xpm);
 
     EXPECT_TRUE(Editor()->IsEnabled());
     EXPECT_EQ(Editor()->GetValue().utf8_string(), original);
@@ -465,16 +490,16 @@ TEST_F(XpmEditing, OtherSelectionsDiscardUnsavedEdits)
     const std::string original = ReadTextFile(xpm);
     const wxString png = MakeImage(wxS("photo.png"), 4, 3);
 
-    browser->SetSelection(xpm);
+    Select(xpm);
     Editor()->AppendText(wxS("lost"));
-    browser->SetSelection(png);
+    Select(png);
     EXPECT_FALSE(Editor()->IsEnabled());
     EXPECT_TRUE(Editor()->GetValue().empty());
     EXPECT_FALSE(SaveEnabled());
     EXPECT_EQ(ReadTextFile(xpm), original);
 
     // Back to the XPM file: read from disk again.
-    browser->SetSelection(xpm);
+    Select(xpm);
     EXPECT_EQ(Editor()->GetValue().utf8_string(), original);
     // With nothing selected for editing, saving does nothing.
     SelectFolder();
@@ -486,7 +511,7 @@ TEST_F(XpmEditing, UpperCaseExtensionIsEditedToo)
 {
     const wxString xpm = folder + wxS("/SHOUT.XPM");
     ASSERT_TRUE(wxCopyFile(MakeImage(wxS("plain.xpm"), 2, 2), xpm));
-    browser->SetSelection(xpm);
+    Select(xpm);
     EXPECT_TRUE(Editor()->IsEnabled());
     EXPECT_EQ(workspace->GetXPMFilename(), xpm);
 }
@@ -495,7 +520,7 @@ TEST_F(XpmEditing, FailedSaveKeepsTheEditsMarkedUnsaved)
 {
     const wxString sub = MakeTestDir(wxS("gone"));
     const wxString xpm = MakeImage(wxS("icon.xpm"), 4, 3, sub);
-    browser->SetSelection(xpm);
+    Select(xpm);
     Editor()->AppendText(wxS("x"));
     ASSERT_TRUE(wxFileName::Rmdir(sub, wxPATH_RMDIR_RECURSIVE));
 

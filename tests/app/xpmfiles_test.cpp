@@ -102,14 +102,14 @@ TEST_P(XpmFileKinds, OnlyRegularReadableXpmTextIsEdited)
     const wxString path = folder + wxS("/odd.xpm");
     c.make(path);
     // Another XPM file is being edited when the odd one is selected.
-    browser->SetSelection(MakeImage(wxS("before.xpm"), 2, 2));
+    Select(MakeImage(wxS("before.xpm"), 2, 2));
     ASSERT_TRUE(Editor()->IsEnabled());
     const bool isFifo = c.name == std::string("FIFO");
 
     LogCapture log;
     {
         FifoReleaser releaser(path);
-        browser->SetSelection(path);
+        Select(path);
         if (isFifo)
         {
             EXPECT_FALSE(releaser.Stop()) << "the program waited for a writer on the FIFO";

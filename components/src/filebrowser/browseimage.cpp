@@ -50,6 +50,8 @@ bool wxFileBrowserPluginImage::CanPrepareInBackground() const
 
 bool wxFileBrowserPluginImage::HasCurrentPreview(const wxFileBrowserCacheItem* item) const
 {
+    // A vanished or dangling file is no news to the log.
+    wxLogNull noLog;
     const auto* entry = wxDynamicCast(item, wxFileBrowserCacheItemImage);
     return entry && entry->GetImage().IsOk() && entry->IsCacheUpToDate();
 }

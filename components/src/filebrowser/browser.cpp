@@ -207,13 +207,14 @@ void wxFileBrowserWindow::OnTreeSelChanged(wxTreeEvent& event)
         if (wxFileBrowserPlugin* previous = FindPlugin(m_currentFile))
             previous->OnDeselectFile(this, m_currentFile);
 
-    // Whatever was on its way for the previous selection is superseded.
+    // Whatever was on its way for the previous selection is superseded; a
+    // preview on its way for the new one is kept (see ShowFile).
     m_pendingFile.clear();
-    if (m_loader)
-        m_loader->CancelAll();
 
     if (!data || data->m_isDir)
     {
+        if (m_loader)
+            m_loader->CancelAll();
         m_previewWindow->RenderBlankPreview();
         m_previewWindow->SetPreviewFilename(wxEmptyString);
         RefreshPreview();
@@ -243,10 +244,14 @@ void wxFileBrowserWindow::ShowFile(const wxString& path)
             RequestPreview(path, plugin, true);
             return;
         }
+        if (m_loader)
+            m_loader->CancelAll();
         item = RenderFile(path, plugin);
     }
     else
     {
+        if (m_loader)
+            m_loader->CancelAll();
         m_previewWindow->SetPreviewFilename(wxEmptyString);
         m_previewWindow->RenderBlankPreview();
     }
