@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <wx/app.h>
 #include <wx/choice.h>
+#include <wx/dir.h>
 #include <wx/eventfilter.h>
 #include <wx/combobox.h>
 #include <wx/filefn.h>
@@ -410,6 +412,26 @@ TEST_F(Workspace, CommandsWaitForTheSelectedFilesPreview)
     EXPECT_TRUE(Enabled(ID_CONVERT));
     EXPECT_TRUE(tools->GetToolEnabled(wxID_COPY));
     EXPECT_EQ(Text(ID_ORIGINAL_WIDTH), wxS("30"));
+}
+
+// The worker decoding a big photo is stopped when the frame goes: closing
+// neither waits for the decode nor leaves anything behind.
+TEST_F(Workspace, ClosingWhileAPreviewIsDecodedEndsTheDecode)
+{
+    const wxString big = MakeImage(wxS("big.png"), 6000, 4000);
+    browser->SetSelection(big);
+    ASSERT_TRUE(browser->IsPreviewPending());
+    ASSERT_FALSE(browser->IsLoaderIdle());
+
+    frame->Close(true);
+    wxTheApp->ProcessIdle();
+    EXPECT_EQ(wxTheApp->GetTopWindow(), nullptr);
+    wxArrayString files;
+    wxDir::GetAllFiles(folder, &files, wxEmptyString, wxDIR_FILES | wxDIR_HIDDEN);
+    EXPECT_EQ(files, wxArrayString(1, &big));
+
+    frame = new apMainFrame(nullptr, wxID_ANY, wxS("Tavolux"), wxDefaultPosition, wxSize(800, 700),
+                            wxDEFAULT_FRAME_STYLE);
 }
 
 TEST_F(Workspace, TreeLeavesItsViewAloneOnceTheUserScrolls)
