@@ -23,6 +23,7 @@
 #include <wx/valgen.h>
 
 #include "app/appconfig.h"
+#include "app/conversionjob.h"
 #include "app/imagetypes.h"
 #include "app/messagebox.h"
 #include "app/texteditor.h"
@@ -145,9 +146,18 @@ tvImageWindow::tvImageWindow(wxWindow* parent, wxWindowID id, const wxPoint& pos
       m_imageModified(false),
       m_busy(false),
       m_sashPosition(200),
-      m_followTreeSelection(true)
+      m_followTreeSelection(true),
+      m_conversionTimer(this),
+      m_conversionShowsFile(false)
 {
     CreateWindows();
+    Bind(wxEVT_TIMER, &tvImageWindow::OnConversionTimer, this, m_conversionTimer.GetId());
+}
+
+tvImageWindow::~tvImageWindow()
+{
+    m_conversionTimer.Stop();
+    m_conversion.reset();
 }
 
 bool tvImageWindow::CreateWindows()
@@ -475,8 +485,9 @@ void tvImageWindow::OnUpdateDestinationFolder(wxUpdateUIEvent& event)
 
 void tvImageWindow::OnUpdateConvert(wxUpdateUIEvent& event)
 {
+    // While converting, the button cancels.
     if (m_browserWindow)
-        event.Enable(CanConvertSelection());
+        event.Enable(IsConverting() || CanConvertSelection());
 }
 
 void tvImageWindow::OnUpdateOldSize(wxUpdateUIEvent& event)
@@ -560,6 +571,11 @@ bool tvImageWindow::CheckSize(const wxSize& size)
 
 void tvImageWindow::OnConvert(wxCommandEvent&)
 {
+    if (IsConverting())
+    {
+        CancelConversion();
+        return;
+    }
     if (!CanConvertSelection())
         return;
     if (!m_useOriginalSize)
@@ -576,22 +592,70 @@ void tvImageWindow::OnConvert(wxCommandEvent&)
         apShowMessage(_("Please choose a destination folder."), this);
         return;
     }
+    StartConversion(source, tvMakeDestinationPath(m_destinationFolder, source, m_imageType), m_imageType,
+                    GetDesiredSize());
+}
 
-    const wxString destination = tvMakeDestinationPath(m_destinationFolder, source, m_imageType);
-    bool ok = false;
-    if (m_imageType == wxS("INC"))
+void tvImageWindow::StartConversion(const wxString& source, const wxString& destination, const wxString& typeName,
+                                    const wxSize& size)
+{
+    if (IsConverting())
+        return;
+    const bool cArray = typeName == wxS("INC");
+    const int type = cArray ? -1 : apDetermineImageType(destination);
+    // Refused at once, as the worker would refuse them.
+    if (!cArray && wxDetermineImageType(source) == type)
     {
-        ok = tvExportCData(source, destination) == tvCONVERT_OK;
-        if (!ok)
-            apShowMessage(kCouldNotSave, this);
+        ReportConversion(tvCONVERT_SAME_TYPE, destination, size);
+        return;
     }
-    else
-    {
-        ok = Convert(source, destination, apDetermineImageType(destination), GetDesiredSize());
-    }
+    if (!cArray && !CheckSize(size))
+        return;
 
-    if (ok && m_useSourceFolder)
-        ShowConvertedFile(destination);
+    m_conversionSource = source;
+    m_conversionDestination = destination;
+    m_conversionSize = size;
+    m_conversionShowsFile = m_useSourceFolder;
+    // Copies for the worker: it shares nothing with this thread.
+    const wxString from = source.Clone(), to = destination.Clone();
+    m_conversion = std::make_unique<tvConversionJob>([from, to, type, size, cArray](tvTaskControl* control) {
+        return cArray ? tvExportCData(from, to, control) : tvConvertImageFile(from, to, type, size, control);
+    });
+    if (wxWindow* button = FindWindow(ID_CONVERT))
+        button->SetLabel(_("&Cancel"));
+    SetStatusText(wxString::Format(_("Converting %s..."), wxFileNameFromPath(source)));
+    m_conversionTimer.Start(100);
+}
+
+void tvImageWindow::CancelConversion()
+{
+    if (m_conversion)
+        m_conversion->Cancel();
+}
+
+void tvImageWindow::OnConversionTimer(wxTimerEvent&)
+{
+    if (!m_conversion)
+        return;
+    if (m_conversion->IsDone())
+    {
+        FinishConversion();
+        return;
+    }
+    if (!m_conversion->IsCancelled())
+        SetStatusText(wxString::Format(_("Converting %s... %d%%"), wxFileNameFromPath(m_conversionSource),
+                                       static_cast<int>(m_conversion->GetProgress() * 100)));
+}
+
+void tvImageWindow::FinishConversion()
+{
+    m_conversionTimer.Stop();
+    const tvConversionResult result = m_conversion->GetResult();
+    m_conversion.reset();
+    if (wxWindow* button = FindWindow(ID_CONVERT))
+        button->SetLabel(_("&Convert"));
+    if (ReportConversion(result, m_conversionDestination, m_conversionSize) && m_conversionShowsFile)
+        ShowConvertedFile(m_conversionDestination);
 }
 
 void tvImageWindow::ShowSelectionInTree()
@@ -630,22 +694,12 @@ void tvImageWindow::OnTreeInput(wxEvent& event)
 
 void tvImageWindow::ShowConvertedFile(const wxString& destination)
 {
-    wxFileBrowserDirCtrl* dirCtrl = m_browserWindow->GetDirCtrl();
-    wxTreeCtrl* tree = dirCtrl->GetTreeCtrl();
-    const wxTreeItemId selected = tree->GetSelection();
-    if (!selected.IsOk())
-        return;
-    const wxTreeItemId parent = tree->GetItemParent(selected);
-    if (!parent.IsOk())
-        return;
-    tree->SelectItem(parent);
-    dirCtrl->RefreshDir(parent);
-    dirCtrl->SetPath(destination);
+    m_browserWindow->GetDirCtrl()->ShowNewFile(destination);
 }
 
-bool tvImageWindow::Convert(const wxString& source, const wxString& destination, int type, const wxSize& size)
+bool tvImageWindow::ReportConversion(int result, const wxString& destination, const wxSize& size)
 {
-    switch (tvConvertImageFile(source, destination, type, size))
+    switch (result)
     {
     case tvCONVERT_OK:
         SetStatusText(wxString::Format(_("Successfully converted %s."), destination));
@@ -663,6 +717,7 @@ bool tvImageWindow::Convert(const wxString& source, const wxString& destination,
         apShowMessage(kCouldNotSave, this);
         return false;
     case tvCONVERT_CANCELLED:
+        SetStatusText(wxString::Format(_("Converting %s was cancelled."), wxFileNameFromPath(m_conversionSource)));
         return false;
     }
     return false;

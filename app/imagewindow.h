@@ -2,10 +2,12 @@
 #define TAVOLUX_IMAGEWINDOW_H
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include <wx/imaglist.h>
 #include <wx/panel.h>
+#include <wx/timer.h>
 
 class WXDLLIMPEXP_FWD_BASE wxFileConfig;
 class WXDLLIMPEXP_FWD_CORE wxImage;
@@ -13,6 +15,7 @@ class WXDLLIMPEXP_FWD_CORE wxNotebook;
 class WXDLLIMPEXP_FWD_HTML wxHtmlWindow;
 class wxFileBrowserEvent;
 class wxFileBrowserWindow;
+class tvConversionJob;
 class tvTextEditorCtrl;
 struct tvConfigField;
 
@@ -47,6 +50,8 @@ class tvImageWindow : public wxPanel
 {
 public:
     tvImageWindow(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style);
+    // Cancels a conversion under way and waits for it.
+    ~tvImageWindow() override;
 
     bool CreateWindows();
     wxWindow* CreateConversionOptionsPanel(wxWindow* parent);
@@ -87,9 +92,16 @@ public:
     // The browser's selected file when it still exists and is of an image
     // type; otherwise empty.
     wxString GetImageSelection() const;
-    // Converts source to destination as type at size; tells the user how it
-    // went.
-    bool Convert(const wxString& source, const wxString& destination, int type, const wxSize& size);
+    // Starts converting source to destination as type at size (a C array
+    // for the type name "INC") on a worker thread; the status bar shows how
+    // far it has come, the Convert button cancels it, and the user is told
+    // how it went once it ends.
+    void StartConversion(const wxString& source, const wxString& destination, const wxString& typeName,
+                         const wxSize& size);
+    bool IsConverting() const { return m_conversion != nullptr; }
+    // Stops the conversion under way, if any; whatever was at its
+    // destination stays as it was.
+    void CancelConversion();
     // Loads path at size; tells the user when it cannot.
     static bool Load(const wxString& path, const wxSize& size, wxImage& image);
     // Puts the image at path, at size, on the clipboard as a bitmap.
@@ -137,6 +149,11 @@ private:
     // Shows the new file in the tree after a conversion into the source
     // folder: re-reads the folder and selects the file.
     void ShowConvertedFile(const wxString& destination);
+    // Shows the conversion's progress, and ends it once its worker is done.
+    void OnConversionTimer(wxTimerEvent& event);
+    void FinishConversion();
+    // Tells the user how a conversion ended; whether it wrote its file.
+    bool ReportConversion(int result, const wxString& destination, const wxSize& size);
     // Whether the size can be converted to (at least one pixel each way, at
     // most tvMAX_IMAGE_PIXELS in all); tells the user when it cannot.
     static bool CheckSize(const wxSize& size);
@@ -164,6 +181,15 @@ private:
     bool m_busy;
     int m_sashPosition;
     bool m_followTreeSelection;
+
+    // The conversion under way and what it was started with: the selection
+    // may move on meanwhile.
+    std::unique_ptr<tvConversionJob> m_conversion;
+    wxTimer m_conversionTimer;
+    wxString m_conversionSource;
+    wxString m_conversionDestination;
+    wxSize m_conversionSize;
+    bool m_conversionShowsFile;
 
     wxDECLARE_CLASS(tvImageWindow);
     wxDECLARE_EVENT_TABLE();

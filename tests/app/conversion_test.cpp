@@ -8,9 +8,13 @@
 #include <wx/dir.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
+#include <wx/app.h>
+#include <wx/arrstr.h>
 #include <wx/statusbr.h>
+#include <wx/treectrl.h>
 #include <wx/utils.h>
 
+#include "filebrowser/browserfactory.h"
 #include "support/dialogs.h"
 #include "workspacetesting.h"
 
@@ -29,11 +33,22 @@ protected:
         choice->GetEventHandler()->ProcessEvent(event);
     }
 
-    void PressConvert()
+    void ClickConvert()
     {
         wxCommandEvent event(wxEVT_BUTTON, ID_CONVERT);
         workspace->FindWindow(ID_CONVERT)->GetEventHandler()->ProcessEvent(event);
     }
+
+    // Clicks Convert and waits for the conversion to end and for the preview
+    // of the file it selects.
+    void PressConvert()
+    {
+        ClickConvert();
+        EXPECT_TRUE(WaitFor([this] { return !workspace->IsConverting(); })) << "still converting";
+        WaitForPreview();
+    }
+
+    wxString ConvertLabel() const { return workspace->FindWindow(ID_CONVERT)->GetLabel(); }
 
     // Presses Convert expecting one message box; returns its text.
     wxString ConvertExpectingMessage()
@@ -341,6 +356,102 @@ TEST_F(Conversion, CopyPutsTheImageOnTheClipboardAtTheChosenSize)
         wxS("sh -c \"xclip -selection clipboard -t image/png -o > '") + pasted + wxS("'\""), output, errors, wxEXEC_SYNC);
     ASSERT_EQ(status, 0) << (errors.empty() ? std::string() : errors[0].utf8_string());
     EXPECT_EQ(Identify(pasted), wxS("20 10"));
+}
+
+// A long conversion runs while the window goes on: the status bar follows
+// it, and Convert, turned into Cancel, stops it with the file that was at
+// the destination as it was and no other file left behind.
+TEST_F(Conversion, LongConversionShowsProgressAndCancelKeepsTheOldFile)
+{
+    const wxString png = MakeImage(wxS("big.png"), 6000, 4000);
+    const wxString bmp = folder + wxS("/big.bmp");
+    ASSERT_TRUE(WriteTextFile(bmp, "the old file"));
+    const wxArrayString before = FilesIn(folder);
+    Select(png);
+    ChooseType(wxS("BMP"));
+
+    ClickConvert();
+    ASSERT_TRUE(workspace->IsConverting());
+    EXPECT_EQ(ConvertLabel(), wxS("&Cancel"));
+    EXPECT_TRUE(Enabled(ID_CONVERT));
+    ASSERT_TRUE(WaitFor([&] { return StatusText().Matches(wxS("Converting big.png... *%")); })) << StatusText();
+
+    ClickConvert();
+    ASSERT_TRUE(WaitFor([&] { return !workspace->IsConverting(); }));
+    EXPECT_EQ(ReadTextFile(bmp), "the old file");
+    EXPECT_EQ(FilesIn(folder), before);
+    EXPECT_EQ(ConvertLabel(), wxS("&Convert"));
+    EXPECT_EQ(StatusText(), wxS("Converting big.png was cancelled."));
+    EXPECT_EQ(browser->GetSelection(), png);
+}
+
+// The conversion converts what was selected when it started, wherever the
+// user goes meanwhile, and then selects its new file.
+TEST_F(Conversion, SelectionMovingOnDuringAConversionLeavesItAlone)
+{
+    const wxString png = MakeImage(wxS("big.png"), 3000, 2000);
+    const wxString other = MakeImage(wxS("other.png"), 10, 10);
+    Select(png);
+    ChooseType(wxS("BMP"));
+
+    ClickConvert();
+    ASSERT_TRUE(workspace->IsConverting());
+    Select(other);
+    ASSERT_TRUE(WaitFor([&] { return !workspace->IsConverting(); }));
+    WaitForPreview();
+
+    EXPECT_EQ(Identify(folder + wxS("/big.bmp")), wxS("3000 2000"));
+    EXPECT_FALSE(wxFileExists(folder + wxS("/other.bmp")));
+    EXPECT_EQ(StatusText(), wxS("Successfully converted ") + folder + wxS("/big.bmp."));
+    EXPECT_EQ(browser->GetSelection(), folder + wxS("/big.bmp"));
+}
+
+// The new file takes its sorted place in the tree, whose folder is not read
+// again: a file another program wrote since the folder was listed stays
+// unlisted.
+TEST_F(Conversion, NewFileJoinsTheTreeWithoutRereadingTheFolder)
+{
+    const wxString png = MakeImage(wxS("b.png"), 8, 8);
+    MakeImage(wxS("A.png"), 8, 8);
+    MakeImage(wxS("c.png"), 8, 8);
+    Select(png);
+    ASSERT_TRUE(WriteTextFile(folder + wxS("/bb.png"), "written by another program"));
+    ChooseType(wxS("XPM"));
+    PressConvert();
+
+    const wxString xpm = folder + wxS("/b.xpm");
+    ASSERT_EQ(browser->GetSelection(), xpm);
+    wxTreeCtrl* tree = browser->GetDirCtrl()->GetTreeCtrl();
+    const wxTreeItemId parent = tree->GetItemParent(tree->GetSelection());
+    wxArrayString listed;
+    wxTreeItemIdValue cookie;
+    for (wxTreeItemId item = tree->GetFirstChild(parent, cookie); item.IsOk(); item = tree->GetNextChild(parent, cookie))
+        listed.push_back(tree->GetItemText(item));
+    EXPECT_EQ(wxJoin(listed, ' '), wxS("A.png b.png b.xpm c.png"));
+
+    // Converting again finds the item instead of adding another.
+    Select(png);
+    PressConvert();
+    EXPECT_EQ(browser->GetSelection(), xpm);
+    EXPECT_EQ(tree->GetChildrenCount(parent, false), 4u);
+}
+
+// Closing the frame while a conversion runs stops it: no hang, no file.
+TEST_F(Conversion, ClosingDuringAConversionStopsItAndLeavesNothing)
+{
+    const wxString png = MakeImage(wxS("big.png"), 6000, 4000);
+    Select(png);
+    ChooseType(wxS("TIFF"));
+    ClickConvert();
+    ASSERT_TRUE(workspace->IsConverting());
+
+    frame->Close(true);
+    wxTheApp->ProcessIdle();
+    EXPECT_EQ(wxTheApp->GetTopWindow(), nullptr);
+    EXPECT_EQ(FilesIn(folder), wxArrayString(1, &png));
+
+    frame = new apMainFrame(nullptr, wxID_ANY, wxS("Tavolux"), wxDefaultPosition, wxSize(800, 700),
+                            wxDEFAULT_FRAME_STYLE);
 }
 
 } // namespace
