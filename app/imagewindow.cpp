@@ -207,6 +207,7 @@ bool tvImageWindow::CreateWindows()
     m_notebook->AddPage(browserPage, _("Browser"), true, 1);
     m_notebook->AddPage(m_textEditor, _("Text editor"), false, 0);
     m_notebook->AddPage(m_htmlAboutWindow, _("About"), false, 2);
+    m_notebook->Bind(wxEVT_NOTEBOOK_PAGE_CHANGED, &tvImageWindow::OnNotebookPageChanged, this);
 
     SetContextHelp(ID_TEXT_EDITOR, _("Use this window for editing XPM images manually."));
     SetContextHelp(ID_HTML_ABOUT, _("This window gives you help on using the application."));
@@ -770,23 +771,57 @@ void tvImageWindow::SetStatusText(const wxString& text, int field)
 
 void tvImageWindow::StartEditingXPM(const wxString& path)
 {
+    FinishEditingXPM();
+    // Read only once the editor is shown: a big file costs nothing while
+    // the user merely steps past it.
+    m_xpmToLoad = path;
+    if (m_notebook->GetCurrentPage() == m_textEditor)
+        LoadXPMIntoEditor();
+}
+
+void tvImageWindow::LoadXPMIntoEditor()
+{
+    const wxString path = m_xpmToLoad;
+    m_xpmToLoad.clear();
+    if (path.empty())
+        return;
+
+    // Only the size is looked at: a FIFO or device is never opened.
+    wxStructStat status;
+    if (wxStat(path, &status) == 0 && S_ISREG(status.st_mode) &&
+        static_cast<std::uint64_t>(status.st_size) > tvMAX_EDITED_XPM_BYTES)
+    {
+        // Shown, not editable: nothing can be saved over the file.
+        m_textEditor->ChangeValue(wxString::Format(
+            _("This file is too large to edit: %s bytes. The text editor takes files of up to %s bytes."),
+            GroupedDigits(static_cast<std::uint64_t>(status.st_size)), GroupedDigits(tvMAX_EDITED_XPM_BYTES)));
+        m_textEditor->Enable(false);
+        m_imageModified = false;
+        return;
+    }
+
     // A FIFO would hang the program, a binary file saved from the editor
     // would be lost: whatever is not XPM text leaves the editor idle.
     wxString text;
     if (!tvReadXPMText(path, text))
-    {
-        FinishEditingXPM();
         return;
-    }
     m_xpmFilename = path;
     m_textEditor->ChangeValue(text);
     m_textEditor->Enable(true);
     m_imageModified = false;
 }
 
+void tvImageWindow::OnNotebookPageChanged(wxBookCtrlEvent& event)
+{
+    event.Skip();
+    if (m_notebook && m_notebook->GetCurrentPage() == m_textEditor)
+        LoadXPMIntoEditor();
+}
+
 void tvImageWindow::FinishEditingXPM()
 {
-    if (m_xpmFilename.empty())
+    m_xpmToLoad.clear();
+    if (m_xpmFilename.empty() && m_textEditor->IsEmpty())
         return;
     m_xpmFilename.clear();
     m_textEditor->Clear();

@@ -1,10 +1,12 @@
 #ifndef TAVOLUX_IMAGEWINDOW_H
 #define TAVOLUX_IMAGEWINDOW_H
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
 
+#include <wx/bookctrl.h>
 #include <wx/imaglist.h>
 #include <wx/panel.h>
 #include <wx/timer.h>
@@ -18,6 +20,10 @@ class wxFileBrowserWindow;
 class tvConversionJob;
 class tvTextEditorCtrl;
 struct tvConfigField;
+
+// The largest XPM file the text editor loads, in bytes: a text control
+// holding more takes seconds to lay out.
+constexpr std::uint64_t tvMAX_EDITED_XPM_BYTES = 4 * 1024 * 1024;
 
 // Control ids of the workspace.
 enum
@@ -109,8 +115,10 @@ public:
     // Shows text in a field of the enclosing frame's status bar.
     void SetStatusText(const wxString& text, int field = 0);
 
-    // Loads the file into the editor when it is XPM text; anything else
-    // leaves the editor empty and disabled.
+    // Offers the file to the editor: it is read once the "Text editor" page
+    // is shown (at once when it is), and only when it is XPM text of at
+    // most tvMAX_EDITED_XPM_BYTES; a bigger file shows a message in the
+    // disabled editor, anything else leaves it empty and disabled.
     void StartEditingXPM(const wxString& path);
     void FinishEditingXPM();
     // Writes the editor's text back to the XPM file.
@@ -149,6 +157,8 @@ private:
     // Shows the new file in the tree after a conversion into the source
     // folder: re-reads the folder and selects the file.
     void ShowConvertedFile(const wxString& destination);
+    void LoadXPMIntoEditor();
+    void OnNotebookPageChanged(wxBookCtrlEvent& event);
     // Shows the conversion's progress, and ends it once its worker is done.
     void OnConversionTimer(wxTimerEvent& event);
     void FinishConversion();
@@ -177,6 +187,8 @@ private:
     wxString m_notifiedPath;
     bool m_imageModified;
     wxString m_xpmFilename;
+    // The XPM file offered to the editor and not read yet.
+    wxString m_xpmToLoad;
     wxArrayString m_folderHistory;
     bool m_busy;
     int m_sashPosition;

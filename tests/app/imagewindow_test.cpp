@@ -483,6 +483,18 @@ protected:
     }
 
     tvTextEditorCtrl* Editor() const { return workspace->GetTextEditor(); }
+
+    // Turns to the "Text editor" page as a click on its tab does.
+    void ShowPage(const wxString& title)
+    {
+        wxNotebook* notebook = workspace->GetNotebook();
+        for (size_t page = 0; page < notebook->GetPageCount(); ++page)
+            if (notebook->GetPageText(page) == title)
+                notebook->SetSelection(page);
+        ASSERT_EQ(notebook->GetPageText(notebook->GetSelection()), title);
+    }
+
+    void ShowEditor() { ShowPage(wxS("Text editor")); }
 };
 
 TEST_F(XpmEditing, EditAndSaveBackToTheFile)
@@ -490,12 +502,13 @@ TEST_F(XpmEditing, EditAndSaveBackToTheFile)
     const wxString xpm = MakeImage(wxS("icon.xpm"), 4, 3);
     const std::string original = ReadTextFile(xpm);
     Select(xpm);
+    EXPECT_EQ(workspace->GetNotebook()->GetSelection(), 0);
+    ShowEditor();
 
     EXPECT_TRUE(Editor()->IsEnabled());
     EXPECT_EQ(Editor()->GetValue().utf8_string(), original);
     EXPECT_FALSE(workspace->GetImageModified());
     EXPECT_FALSE(SaveEnabled());
-    EXPECT_EQ(workspace->GetNotebook()->GetSelection(), 0);
 
     Editor()->AppendText(wxS("/* edited */\n"));
     EXPECT_TRUE(workspace->GetImageModified());
@@ -512,6 +525,7 @@ TEST_F(XpmEditing, OtherSelectionsDiscardUnsavedEdits)
     const std::string original = ReadTextFile(xpm);
     const wxString png = MakeImage(wxS("photo.png"), 4, 3);
 
+    ShowEditor();
     Select(xpm);
     Editor()->AppendText(wxS("lost"));
     Select(png);
@@ -533,6 +547,7 @@ TEST_F(XpmEditing, UpperCaseExtensionIsEditedToo)
 {
     const wxString xpm = folder + wxS("/SHOUT.XPM");
     ASSERT_TRUE(wxCopyFile(MakeImage(wxS("plain.xpm"), 2, 2), xpm));
+    ShowEditor();
     Select(xpm);
     EXPECT_TRUE(Editor()->IsEnabled());
     EXPECT_EQ(workspace->GetXPMFilename(), xpm);
@@ -542,6 +557,7 @@ TEST_F(XpmEditing, FailedSaveKeepsTheEditsMarkedUnsaved)
 {
     const wxString sub = MakeTestDir(wxS("gone"));
     const wxString xpm = MakeImage(wxS("icon.xpm"), 4, 3, sub);
+    ShowEditor();
     Select(xpm);
     Editor()->AppendText(wxS("x"));
     ASSERT_TRUE(wxFileName::Rmdir(sub, wxPATH_RMDIR_RECURSIVE));
@@ -553,6 +569,55 @@ TEST_F(XpmEditing, FailedSaveKeepsTheEditsMarkedUnsaved)
     EXPECT_EQ(shown.message, wxS("Sorry, could not save this file."));
     EXPECT_TRUE(workspace->GetImageModified());
     EXPECT_FALSE(wxFileExists(xpm));
+}
+
+// Stepping past an XPM file reads nothing into the editor: the file is read
+// when the page is shown, as it is then, and once.
+TEST_F(XpmEditing, NothingIsReadUntilTheEditorIsShown)
+{
+    const wxString xpm = MakeImage(wxS("icon.xpm"), 4, 3);
+    Select(xpm);
+    EXPECT_TRUE(Editor()->IsEmpty());
+    EXPECT_FALSE(Editor()->IsEnabled());
+    EXPECT_EQ(workspace->GetXPMFilename(), wxString());
+
+    MakeImage(wxS("icon.xpm"), 2, 2);
+    const std::string now = ReadTextFile(xpm);
+    ShowEditor();
+    EXPECT_TRUE(Editor()->IsEnabled());
+    EXPECT_EQ(Editor()->GetValue().utf8_string(), now);
+    EXPECT_EQ(workspace->GetXPMFilename(), xpm);
+
+    // Leaving the page and coming back keeps the edits.
+    Editor()->AppendText(wxS("/* kept */"));
+    ShowPage(wxS("Browser"));
+    ShowEditor();
+    EXPECT_EQ(Editor()->GetValue().utf8_string(), now + "/* kept */");
+    EXPECT_TRUE(SaveEnabled());
+}
+
+// A file too large to edit says so in the disabled editor, and nothing can
+// be saved over it.
+TEST_F(XpmEditing, TooLargeFileIsShownAsSuchAndCannotBeSaved)
+{
+    const wxString xpm = folder + wxS("/huge.xpm");
+    const std::string text = "/* XPM */\n" + std::string(5 * 1024 * 1024, ' ') + "\n";
+    ASSERT_TRUE(WriteTextFile(xpm, text));
+    const wxString png = MakeImage(wxS("photo.png"), 4, 3);
+    ShowEditor();
+    Select(xpm);
+
+    EXPECT_FALSE(Editor()->IsEnabled());
+    EXPECT_EQ(Editor()->GetValue(), wxS("This file is too large to edit: 5,242,891 bytes. The text editor takes files of "
+                                        "up to 4,194,304 bytes."));
+    EXPECT_EQ(workspace->GetXPMFilename(), wxString());
+    EXPECT_FALSE(SaveEnabled());
+    EXPECT_FALSE(workspace->SaveXPM());
+    EXPECT_EQ(ReadTextFile(xpm), text);
+
+    // The next file clears the message.
+    Select(png);
+    EXPECT_TRUE(Editor()->IsEmpty());
 }
 
 TEST_F(Workspace, ClosingRemembersTheSelectedFolder)
