@@ -320,4 +320,38 @@ TEST_F(BackgroundPreviews, ClosingWhileAPreviewIsMadeCancelsIt)
     EXPECT_TRUE(notifications.empty());
 }
 
+// Once a preview is drawn its neighbours in the tree are prepared: stepping
+// onto one draws it at once from the cache, reading nothing. The file's
+// content is swapped behind an unchanged modification time to show it.
+TEST_F(BackgroundPreviews, NeighboursArePreparedSoSteppingReadsNothing)
+{
+    EnsureImageHandlers();
+    browser->AddBrowserPlugin(new wxFileBrowserPluginImage);
+    const wxString first = Path("folder/1.png"), second = Path("folder/2.png");
+    auto save = [](const wxString& path, const wxColour& colour) {
+        wxImage image(40, 30);
+        image.SetRGB(wxRect(0, 0, 40, 30), colour.Red(), colour.Green(), colour.Blue());
+        return image.SaveFile(path, wxBITMAP_TYPE_PNG);
+    };
+    ASSERT_TRUE(save(first, *wxRED));
+    ASSERT_TRUE(save(second, *wxBLUE));
+    ASSERT_TRUE(save(Path("folder/3.png"), *wxRED));
+
+    browser->SetSelection(first);
+    ASSERT_TRUE(WaitFor([&] { return !notifications.empty() && browser->IsLoaderIdle(); }));
+    ASSERT_NE(browser->GetCache()->FindItem(second), nullptr) << "the next file was not prepared";
+
+    wxDateTime modified;
+    ASSERT_TRUE(wxFileName(second).GetTimes(nullptr, &modified, nullptr));
+    ASSERT_TRUE(save(second, *wxGREEN));
+    ASSERT_TRUE(wxFileName(second).SetTimes(nullptr, &modified, nullptr));
+
+    browser->SetSelection(second);
+    EXPECT_FALSE(browser->IsPreviewPending());
+    ASSERT_EQ(notifications.size(), 2u);
+    EXPECT_EQ(notifications[1].path, second);
+    EXPECT_TRUE(notifications[1].itemIsTheCachedOne);
+    EXPECT_EQ(notifications[1].preview, *wxBLUE);
+}
+
 } // namespace
