@@ -24,6 +24,7 @@
 #include <wx/valgen.h>
 
 #include "app/appconfig.h"
+#include "app/conversionjob.h"
 #include "app/imagetypes.h"
 #include "app/messagebox.h"
 #include "app/texteditor.h"
@@ -153,9 +154,18 @@ tvImageWindow::tvImageWindow(wxWindow* parent, wxWindowID id, const wxPoint& pos
       m_imageModified(false),
       m_busy(false),
       m_sashPosition(200),
-      m_followTreeSelection(true)
+      m_followTreeSelection(true),
+      m_conversionTimer(this),
+      m_conversionShowsFile(false)
 {
     CreateWindows();
+    Bind(wxEVT_TIMER, &tvImageWindow::OnConversionTimer, this, m_conversionTimer.GetId());
+}
+
+tvImageWindow::~tvImageWindow()
+{
+    m_conversionTimer.Stop();
+    m_conversion.reset();
 }
 
 bool tvImageWindow::CreateWindows()
@@ -206,6 +216,7 @@ bool tvImageWindow::CreateWindows()
     m_notebook->AddPage(browserPage, _("Browser"), true, 1);
     m_notebook->AddPage(m_textEditor, _("Text editor"), false, 0);
     m_notebook->AddPage(m_htmlAboutWindow, _("About"), false, 2);
+    m_notebook->Bind(wxEVT_NOTEBOOK_PAGE_CHANGED, &tvImageWindow::OnNotebookPageChanged, this);
 
     SetContextHelp(ID_TEXT_EDITOR, _("Use this window for editing XPM images manually."));
     SetContextHelp(ID_HTML_ABOUT, _("This window gives you help on using the application."));
@@ -440,6 +451,7 @@ void tvImageWindow::OnBrowserSelChanged(wxFileBrowserEvent& event)
     m_busy = true;
 
     const wxString path = event.GetPath();
+    m_notifiedPath = path;
     const wxFileBrowserCacheItemImage* image =
         event.IsDir() || path.empty() ? nullptr : wxDynamicCast(event.GetCacheItem(), wxFileBrowserCacheItemImage);
 
@@ -514,8 +526,9 @@ void tvImageWindow::OnUpdateDestinationFolder(wxUpdateUIEvent& event)
 
 void tvImageWindow::OnUpdateConvert(wxUpdateUIEvent& event)
 {
+    // While converting, the button cancels.
     if (m_browserWindow)
-        event.Enable(CanConvertSelection());
+        event.Enable(IsConverting() || CanConvertSelection());
 }
 
 void tvImageWindow::OnUpdateOldSize(wxUpdateUIEvent& event)
@@ -567,6 +580,11 @@ bool tvImageWindow::SaveConfig(wxFileConfig& config)
 
 // Conversion and clipboard
 
+bool tvImageWindow::CanConvertSelection() const
+{
+    return m_selectionIsImage && m_browserWindow && m_browserWindow->GetSelection() == m_notifiedPath;
+}
+
 wxString tvImageWindow::GetImageSelection() const
 {
     const wxString selection = m_browserWindow ? m_browserWindow->GetSelection() : wxString();
@@ -616,6 +634,11 @@ bool tvImageWindow::GetBatchOptions(tvBatchOptions& options)
 
 void tvImageWindow::OnConvert(wxCommandEvent&)
 {
+    if (IsConverting())
+    {
+        CancelConversion();
+        return;
+    }
     if (!CanConvertSelection())
         return;
     if (!m_useOriginalSize)
@@ -632,22 +655,70 @@ void tvImageWindow::OnConvert(wxCommandEvent&)
         apShowMessage(_("Please choose a destination folder."), this);
         return;
     }
+    StartConversion(source, tvMakeDestinationPath(m_destinationFolder, source, m_imageType), m_imageType,
+                    GetDesiredSize());
+}
 
-    const wxString destination = tvMakeDestinationPath(m_destinationFolder, source, m_imageType);
-    bool ok = false;
-    if (m_imageType == wxS("INC"))
+void tvImageWindow::StartConversion(const wxString& source, const wxString& destination, const wxString& typeName,
+                                    const wxSize& size)
+{
+    if (IsConverting())
+        return;
+    const bool cArray = typeName == wxS("INC");
+    const int type = cArray ? -1 : apDetermineImageType(destination);
+    // Refused at once, as the worker would refuse them.
+    if (!cArray && wxDetermineImageType(source) == type)
     {
-        ok = tvExportCData(source, destination) == tvCONVERT_OK;
-        if (!ok)
-            apShowMessage(kCouldNotSave, this);
+        ReportConversion(tvCONVERT_SAME_TYPE, destination, size);
+        return;
     }
-    else
-    {
-        ok = Convert(source, destination, apDetermineImageType(destination), GetDesiredSize());
-    }
+    if (!cArray && !CheckSize(size))
+        return;
 
-    if (ok && m_useSourceFolder)
-        ShowConvertedFile(destination);
+    m_conversionSource = source;
+    m_conversionDestination = destination;
+    m_conversionSize = size;
+    m_conversionShowsFile = m_useSourceFolder;
+    // Copies for the worker: it shares nothing with this thread.
+    const wxString from = source.Clone(), to = destination.Clone();
+    m_conversion = std::make_unique<tvConversionJob>([from, to, type, size, cArray](tvTaskControl* control) {
+        return cArray ? tvExportCData(from, to, control) : tvConvertImageFile(from, to, type, size, control);
+    });
+    if (wxWindow* button = FindWindow(ID_CONVERT))
+        button->SetLabel(_("&Cancel"));
+    SetStatusText(wxString::Format(_("Converting %s..."), wxFileNameFromPath(source)));
+    m_conversionTimer.Start(100);
+}
+
+void tvImageWindow::CancelConversion()
+{
+    if (m_conversion)
+        m_conversion->Cancel();
+}
+
+void tvImageWindow::OnConversionTimer(wxTimerEvent&)
+{
+    if (!m_conversion)
+        return;
+    if (m_conversion->IsDone())
+    {
+        FinishConversion();
+        return;
+    }
+    if (!m_conversion->IsCancelled())
+        SetStatusText(wxString::Format(_("Converting %s... %d%%"), wxFileNameFromPath(m_conversionSource),
+                                       static_cast<int>(m_conversion->GetProgress() * 100)));
+}
+
+void tvImageWindow::FinishConversion()
+{
+    m_conversionTimer.Stop();
+    const tvConversionResult result = m_conversion->GetResult();
+    m_conversion.reset();
+    if (wxWindow* button = FindWindow(ID_CONVERT))
+        button->SetLabel(_("&Convert"));
+    if (ReportConversion(result, m_conversionDestination, m_conversionSize) && m_conversionShowsFile)
+        ShowConvertedFile(m_conversionDestination);
 }
 
 void tvImageWindow::ShowSelectionInTree()
@@ -686,22 +757,12 @@ void tvImageWindow::OnTreeInput(wxEvent& event)
 
 void tvImageWindow::ShowConvertedFile(const wxString& destination)
 {
-    wxFileBrowserDirCtrl* dirCtrl = m_browserWindow->GetDirCtrl();
-    wxTreeCtrl* tree = dirCtrl->GetTreeCtrl();
-    const wxTreeItemId selected = tree->GetSelection();
-    if (!selected.IsOk())
-        return;
-    const wxTreeItemId parent = tree->GetItemParent(selected);
-    if (!parent.IsOk())
-        return;
-    tree->SelectItem(parent);
-    dirCtrl->RefreshDir(parent);
-    dirCtrl->SetPath(destination);
+    m_browserWindow->GetDirCtrl()->ShowNewFile(destination);
 }
 
-bool tvImageWindow::Convert(const wxString& source, const wxString& destination, int type, const wxSize& size)
+bool tvImageWindow::ReportConversion(int result, const wxString& destination, const wxSize& size)
 {
-    switch (tvConvertImageFile(source, destination, type, size))
+    switch (result)
     {
     case tvCONVERT_OK:
         SetStatusText(wxString::Format(_("Successfully converted %s."), destination));
@@ -719,6 +780,7 @@ bool tvImageWindow::Convert(const wxString& source, const wxString& destination,
         apShowMessage(kCouldNotSave, this);
         return false;
     case tvCONVERT_CANCELLED:
+        SetStatusText(wxString::Format(_("Converting %s was cancelled."), wxFileNameFromPath(m_conversionSource)));
         return false;
     }
     return false;
@@ -782,23 +844,57 @@ void tvImageWindow::SetStatusText(const wxString& text, int field)
 
 void tvImageWindow::StartEditingXPM(const wxString& path)
 {
+    FinishEditingXPM();
+    // Read only once the editor is shown: a big file costs nothing while
+    // the user merely steps past it.
+    m_xpmToLoad = path;
+    if (m_notebook->GetCurrentPage() == m_textEditor)
+        LoadXPMIntoEditor();
+}
+
+void tvImageWindow::LoadXPMIntoEditor()
+{
+    const wxString path = m_xpmToLoad;
+    m_xpmToLoad.clear();
+    if (path.empty())
+        return;
+
+    // Only the size is looked at: a FIFO or device is never opened.
+    wxStructStat status;
+    if (wxStat(path, &status) == 0 && S_ISREG(status.st_mode) &&
+        static_cast<std::uint64_t>(status.st_size) > tvMAX_EDITED_XPM_BYTES)
+    {
+        // Shown, not editable: nothing can be saved over the file.
+        m_textEditor->ChangeValue(wxString::Format(
+            _("This file is too large to edit: %s bytes. The text editor takes files of up to %s bytes."),
+            GroupedDigits(static_cast<std::uint64_t>(status.st_size)), GroupedDigits(tvMAX_EDITED_XPM_BYTES)));
+        m_textEditor->Enable(false);
+        m_imageModified = false;
+        return;
+    }
+
     // A FIFO would hang the program, a binary file saved from the editor
     // would be lost: whatever is not XPM text leaves the editor idle.
     wxString text;
     if (!tvReadXPMText(path, text))
-    {
-        FinishEditingXPM();
         return;
-    }
     m_xpmFilename = path;
     m_textEditor->ChangeValue(text);
     m_textEditor->Enable(true);
     m_imageModified = false;
 }
 
+void tvImageWindow::OnNotebookPageChanged(wxBookCtrlEvent& event)
+{
+    event.Skip();
+    if (m_notebook && m_notebook->GetCurrentPage() == m_textEditor)
+        LoadXPMIntoEditor();
+}
+
 void tvImageWindow::FinishEditingXPM()
 {
-    if (m_xpmFilename.empty())
+    m_xpmToLoad.clear();
+    if (m_xpmFilename.empty() && m_textEditor->IsEmpty())
         return;
     m_xpmFilename.clear();
     m_textEditor->Clear();

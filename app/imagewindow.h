@@ -1,11 +1,15 @@
 #ifndef TAVOLUX_IMAGEWINDOW_H
 #define TAVOLUX_IMAGEWINDOW_H
 
+#include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
+#include <wx/bookctrl.h>
 #include <wx/imaglist.h>
 #include <wx/panel.h>
+#include <wx/timer.h>
 
 class WXDLLIMPEXP_FWD_BASE wxFileConfig;
 class WXDLLIMPEXP_FWD_CORE wxImage;
@@ -13,9 +17,14 @@ class WXDLLIMPEXP_FWD_CORE wxNotebook;
 class WXDLLIMPEXP_FWD_HTML wxHtmlWindow;
 class wxFileBrowserEvent;
 class wxFileBrowserWindow;
+class tvConversionJob;
 class tvTextEditorCtrl;
 struct tvBatchOptions;
 struct tvConfigField;
+
+// The largest XPM file the text editor loads, in bytes: a text control
+// holding more takes seconds to lay out.
+constexpr std::uint64_t tvMAX_EDITED_XPM_BYTES = 4 * 1024 * 1024;
 
 // Control ids of the workspace.
 enum
@@ -49,6 +58,8 @@ class tvImageWindow : public wxPanel
 {
 public:
     tvImageWindow(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style);
+    // Cancels a conversion under way and waits for it.
+    ~tvImageWindow() override;
 
     bool CreateWindows();
     wxWindow* CreateConversionOptionsPanel(wxWindow* parent);
@@ -66,7 +77,9 @@ public:
     bool UseOriginalSize() const { return m_useOriginalSize; }
     wxSize GetDesiredSize() const { return wxSize(m_newWidth, m_newHeight); }
     bool KeepAspectRatio() const { return m_keepAspectRatio; }
-    bool CanConvertSelection() const { return m_selectionIsImage; }
+    // An image is selected, and the browser has told of that very selection:
+    // while its preview is still being made, nothing is known of it.
+    bool CanConvertSelection() const;
     bool GetImageModified() const { return m_imageModified; }
     void SetImageModified(bool modified) { m_imageModified = modified; }
     const wxArrayString& GetFolderHistory() const { return m_folderHistory; }
@@ -92,9 +105,16 @@ public:
     // The browser's selected file when it still exists and is of an image
     // type; otherwise empty.
     wxString GetImageSelection() const;
-    // Converts source to destination as type at size; tells the user how it
-    // went.
-    bool Convert(const wxString& source, const wxString& destination, int type, const wxSize& size);
+    // Starts converting source to destination as type at size (a C array
+    // for the type name "INC") on a worker thread; the status bar shows how
+    // far it has come, the Convert button cancels it, and the user is told
+    // how it went once it ends.
+    void StartConversion(const wxString& source, const wxString& destination, const wxString& typeName,
+                         const wxSize& size);
+    bool IsConverting() const { return m_conversion != nullptr; }
+    // Stops the conversion under way, if any; whatever was at its
+    // destination stays as it was.
+    void CancelConversion();
     // Loads path at size; tells the user when it cannot.
     static bool Load(const wxString& path, const wxSize& size, wxImage& image);
     // Puts the image at path, at size, on the clipboard as a bitmap.
@@ -105,8 +125,10 @@ public:
     // Shows text in a field of the enclosing frame's status bar.
     void SetStatusText(const wxString& text, int field = 0);
 
-    // Loads the file into the editor when it is XPM text; anything else
-    // leaves the editor empty and disabled.
+    // Offers the file to the editor: it is read once the "Text editor" page
+    // is shown (at once when it is), and only when it is XPM text of at
+    // most tvMAX_EDITED_XPM_BYTES; a bigger file shows a message in the
+    // disabled editor, anything else leaves it empty and disabled.
     void StartEditingXPM(const wxString& path);
     void FinishEditingXPM();
     // Writes the editor's text back to the XPM file.
@@ -147,6 +169,13 @@ private:
     // Shows the new file in the tree after a conversion into the source
     // folder: re-reads the folder and selects the file.
     void ShowConvertedFile(const wxString& destination);
+    void LoadXPMIntoEditor();
+    void OnNotebookPageChanged(wxBookCtrlEvent& event);
+    // Shows the conversion's progress, and ends it once its worker is done.
+    void OnConversionTimer(wxTimerEvent& event);
+    void FinishConversion();
+    // Tells the user how a conversion ended; whether it wrote its file.
+    bool ReportConversion(int result, const wxString& destination, const wxSize& size);
     // Whether the size can be converted to (at least one pixel each way, at
     // most tvMAX_IMAGE_PIXELS in all); tells the user when it cannot.
     static bool CheckSize(const wxSize& size);
@@ -170,12 +199,25 @@ private:
     bool m_keepAspectRatio;
     bool m_useSourceFolder;
     bool m_selectionIsImage;
+    // The file or folder of the browser's last notification.
+    wxString m_notifiedPath;
     bool m_imageModified;
     wxString m_xpmFilename;
+    // The XPM file offered to the editor and not read yet.
+    wxString m_xpmToLoad;
     wxArrayString m_folderHistory;
     bool m_busy;
     int m_sashPosition;
     bool m_followTreeSelection;
+
+    // The conversion under way and what it was started with: the selection
+    // may move on meanwhile.
+    std::unique_ptr<tvConversionJob> m_conversion;
+    wxTimer m_conversionTimer;
+    wxString m_conversionSource;
+    wxString m_conversionDestination;
+    wxSize m_conversionSize;
+    bool m_conversionShowsFile;
 
     wxDECLARE_CLASS(tvImageWindow);
     wxDECLARE_EVENT_TABLE();

@@ -11,11 +11,15 @@
 #include <wx/dir.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
+#include <wx/app.h>
+#include <wx/arrstr.h>
 #include <wx/statusbr.h>
+#include <wx/treectrl.h>
 #include <wx/utils.h>
 
 #include "engine/decodehelper.h"
 #include "engine/imageconvert.h"
+#include "filebrowser/browserfactory.h"
 #include "support/decoderbreakers.h"
 #include "support/dialogs.h"
 #include "support/fixturebuilders.h"
@@ -50,11 +54,22 @@ protected:
         choice->GetEventHandler()->ProcessEvent(event);
     }
 
-    void PressConvert()
+    void ClickConvert()
     {
         wxCommandEvent event(wxEVT_BUTTON, ID_CONVERT);
         workspace->FindWindow(ID_CONVERT)->GetEventHandler()->ProcessEvent(event);
     }
+
+    // Clicks Convert and waits for the conversion to end and for the preview
+    // of the file it selects.
+    void PressConvert()
+    {
+        ClickConvert();
+        EXPECT_TRUE(WaitFor([this] { return !workspace->IsConverting(); })) << "still converting";
+        WaitForPreview();
+    }
+
+    wxString ConvertLabel() const { return workspace->FindWindow(ID_CONVERT)->GetLabel(); }
 
     // Presses Convert expecting one message box; returns its text.
     wxString ConvertExpectingMessage()
@@ -110,7 +125,7 @@ TEST_F(Conversion, EveryTypeDecodesAtTheExpectedSize)
     };
     for (const Case& c : cases)
     {
-        browser->SetSelection(*c.source);
+        Select(*c.source);
         ChooseType(c.type);
         PressConvert();
 
@@ -127,7 +142,7 @@ TEST_F(Conversion, EveryTypeDecodesAtTheExpectedSize)
 
 TEST_F(Conversion, TypedSizeIsUsedExactly)
 {
-    browser->SetSelection(MakeImage(wxS("photo.png"), 640, 480));
+    Select(MakeImage(wxS("photo.png"), 640, 480));
     TypeNewSize(wxS("320"), wxS("200"));
     ChooseType(wxS("BMP"));
     PressConvert();
@@ -137,7 +152,7 @@ TEST_F(Conversion, TypedSizeIsUsedExactly)
 TEST_F(Conversion, CArrayHoldsTheFilesBytesAndIgnoresTheSize)
 {
     const wxString png = MakeImage(wxS("cat.png"), 8, 8);
-    browser->SetSelection(png);
+    Select(png);
     TypeNewSize(wxS("0"), wxS("0"));
     ChooseType(wxS("INC"));
     PressConvert();
@@ -172,7 +187,7 @@ TEST_F(Conversion, CArrayOfFilesWhoseNamesAreNotAscii)
     for (const Case& c : cases)
     {
         const wxString png = folder + wxS("/") + wxString(c.name, *wxConvFileName);
-        browser->SetSelection(png);
+        Select(png);
         ASSERT_EQ(browser->GetSelection(), png) << c.arrayName;
         ChooseType(wxS("INC"));
         // A failure would show a message box, which fails the test.
@@ -188,7 +203,7 @@ TEST_F(Conversion, CArrayOfFilesWhoseNamesAreNotAscii)
 
 TEST_F(Conversion, OnlyTheLastExtensionIsReplaced)
 {
-    browser->SetSelection(MakeImage(wxS("photo.backup.png"), 10, 10));
+    Select(MakeImage(wxS("photo.backup.png"), 10, 10));
     ChooseType(wxS("BMP"));
     PressConvert();
     EXPECT_TRUE(wxFileExists(folder + wxS("/photo.backup.bmp")));
@@ -199,7 +214,7 @@ TEST_F(Conversion, ToACustomFolderLeavesTheTreeAlone)
     const wxString target = MakeTestDir(wxS("target"));
     tvImageWindow::SetFolderPrompt([&](wxWindow*, const wxString&, const wxString&) { return target; });
     const wxString png = MakeImage(wxS("photo.png"), 10, 10);
-    browser->SetSelection(png);
+    Select(png);
     Click(ID_USE_SOURCE_FOLDER, false);
     wxCommandEvent browse(wxEVT_BUTTON, ID_BROWSE_DESTINATION);
     workspace->GetEventHandler()->ProcessEvent(browse);
@@ -223,18 +238,18 @@ TEST_F(Conversion, RefusedConversionsWriteNothing)
         const char* message;
     };
     const Case cases[] = {
-        {"same type", [&] { browser->SetSelection(jpeg); ChooseType(wxS("JPEG")); },
+        {"same type", [&] { Select(jpeg); ChooseType(wxS("JPEG")); },
          "Please select an image type different from the current selection's type."},
-        {"zero width", [&] { browser->SetSelection(png); ChooseType(wxS("BMP")); TypeNewSize(wxS("0"), wxS("5")); },
+        {"zero width", [&] { Select(png); ChooseType(wxS("BMP")); TypeNewSize(wxS("0"), wxS("5")); },
          "Please enter a new width and height of at least one pixel."},
-        {"negative height", [&] { browser->SetSelection(png); ChooseType(wxS("BMP")); TypeNewSize(wxS("5"), wxS("-3")); },
+        {"negative height", [&] { Select(png); ChooseType(wxS("BMP")); TypeNewSize(wxS("5"), wxS("-3")); },
          "Please enter a new width and height of at least one pixel."},
         {"no destination folder",
          [&] {
              Click(ID_USE_ORIGINAL_SIZE, true);
              SelectFolder();
              Click(ID_USE_SOURCE_FOLDER, false);
-             browser->SetSelection(png);
+             Select(png);
              ChooseType(wxS("BMP"));
          },
          "Please choose a destination folder."},
@@ -262,7 +277,7 @@ TEST_F(Conversion, SizeOverThePixelLimitIsRefusedForConvertAndCopy)
     } sizes[] = {{"16385", "8192"}, {"20000", "10000"}, {"2147483647", "2147483647"}};
     for (const auto& size : sizes)
     {
-        browser->SetSelection(png);
+        Select(png);
         ChooseType(wxS("BMP"));
         TypeNewSize(size.width, size.height);
         EXPECT_EQ(ConvertExpectingMessage(), limit) << size.width << "x" << size.height;
@@ -277,7 +292,7 @@ TEST_F(Conversion, SizeOverThePixelLimitIsRefusedForConvertAndCopy)
 TEST_F(Conversion, VanishedSelectionIsRefusedForConvertAndCopy)
 {
     const wxString png = MakeImage(wxS("gone.png"), 10, 10);
-    browser->SetSelection(png);
+    Select(png);
     ASSERT_TRUE(wxRemoveFile(png));
     ChooseType(wxS("BMP"));
     EXPECT_EQ(ConvertExpectingMessage(), wxS("Sorry, the selected image no longer exists."));
@@ -334,7 +349,7 @@ TEST_F(Conversion, BrokenFilesCannotBeLoaded)
     for (const Case& c : cases)
     {
         const wxString path = folder + wxS("/") + c.name;
-        browser->SetSelection(path);
+        Select(path);
         ASSERT_EQ(browser->GetSelection(), path);
         ASSERT_TRUE(workspace->CanConvertSelection()) << c.name;
         EXPECT_EQ(ConvertExpectingMessage(), wxS("Sorry, could not load this image file.")) << c.name;
@@ -517,7 +532,7 @@ TEST_F(Conversion, UnwritableDestinationKeepsWhatWasThere)
     const wxString png = MakeImage(wxS("photo.png"), 10, 10);
     // A folder where the output file would go: nothing can replace it.
     ASSERT_TRUE(wxFileName::Mkdir(folder + wxS("/photo.bmp")));
-    browser->SetSelection(png);
+    Select(png);
     ChooseType(wxS("BMP"));
     EXPECT_EQ(ConvertExpectingMessage(), wxS("Sorry, could not save this file."));
     EXPECT_TRUE(wxDirExists(folder + wxS("/photo.bmp")));
@@ -539,7 +554,7 @@ TEST_F(Conversion, UnwritableDestinationKeepsWhatWasThere)
 TEST_F(Conversion, CopyPutsTheImageOnTheClipboardAtTheChosenSize)
 {
     const wxString png = MakeImage(wxS("photo.png"), 64, 48);
-    browser->SetSelection(png);
+    Select(png);
     TypeNewSize(wxS("20"), wxS("10"));
     RunCommand(wxID_COPY);
     EXPECT_EQ(StatusText(), wxS("Successfully copied ") + png + wxS(" to the clipboard."));
@@ -551,6 +566,102 @@ TEST_F(Conversion, CopyPutsTheImageOnTheClipboardAtTheChosenSize)
         wxS("sh -c \"xclip -selection clipboard -t image/png -o > '") + pasted + wxS("'\""), output, errors, wxEXEC_SYNC);
     ASSERT_EQ(status, 0) << (errors.empty() ? std::string() : errors[0].utf8_string());
     EXPECT_EQ(Identify(pasted), wxS("20 10"));
+}
+
+// A long conversion runs while the window goes on: the status bar follows
+// it, and Convert, turned into Cancel, stops it with the file that was at
+// the destination as it was and no other file left behind.
+TEST_F(Conversion, LongConversionShowsProgressAndCancelKeepsTheOldFile)
+{
+    const wxString png = MakeImage(wxS("big.png"), 6000, 4000);
+    const wxString bmp = folder + wxS("/big.bmp");
+    ASSERT_TRUE(WriteTextFile(bmp, "the old file"));
+    const wxArrayString before = FilesIn(folder);
+    Select(png);
+    ChooseType(wxS("BMP"));
+
+    ClickConvert();
+    ASSERT_TRUE(workspace->IsConverting());
+    EXPECT_EQ(ConvertLabel(), wxS("&Cancel"));
+    EXPECT_TRUE(Enabled(ID_CONVERT));
+    ASSERT_TRUE(WaitFor([&] { return StatusText().Matches(wxS("Converting big.png... *%")); })) << StatusText();
+
+    ClickConvert();
+    ASSERT_TRUE(WaitFor([&] { return !workspace->IsConverting(); }));
+    EXPECT_EQ(ReadTextFile(bmp), "the old file");
+    EXPECT_EQ(FilesIn(folder), before);
+    EXPECT_EQ(ConvertLabel(), wxS("&Convert"));
+    EXPECT_EQ(StatusText(), wxS("Converting big.png was cancelled."));
+    EXPECT_EQ(browser->GetSelection(), png);
+}
+
+// The conversion converts what was selected when it started, wherever the
+// user goes meanwhile, and then selects its new file.
+TEST_F(Conversion, SelectionMovingOnDuringAConversionLeavesItAlone)
+{
+    const wxString png = MakeImage(wxS("big.png"), 3000, 2000);
+    const wxString other = MakeImage(wxS("other.png"), 10, 10);
+    Select(png);
+    ChooseType(wxS("BMP"));
+
+    ClickConvert();
+    ASSERT_TRUE(workspace->IsConverting());
+    Select(other);
+    ASSERT_TRUE(WaitFor([&] { return !workspace->IsConverting(); }));
+    WaitForPreview();
+
+    EXPECT_EQ(Identify(folder + wxS("/big.bmp")), wxS("3000 2000"));
+    EXPECT_FALSE(wxFileExists(folder + wxS("/other.bmp")));
+    EXPECT_EQ(StatusText(), wxS("Successfully converted ") + folder + wxS("/big.bmp."));
+    EXPECT_EQ(browser->GetSelection(), folder + wxS("/big.bmp"));
+}
+
+// The new file takes its sorted place in the tree, whose folder is not read
+// again: a file another program wrote since the folder was listed stays
+// unlisted.
+TEST_F(Conversion, NewFileJoinsTheTreeWithoutRereadingTheFolder)
+{
+    const wxString png = MakeImage(wxS("b.png"), 8, 8);
+    MakeImage(wxS("A.png"), 8, 8);
+    MakeImage(wxS("c.png"), 8, 8);
+    Select(png);
+    ASSERT_TRUE(WriteTextFile(folder + wxS("/bb.png"), "written by another program"));
+    ChooseType(wxS("XPM"));
+    PressConvert();
+
+    const wxString xpm = folder + wxS("/b.xpm");
+    ASSERT_EQ(browser->GetSelection(), xpm);
+    wxTreeCtrl* tree = browser->GetDirCtrl()->GetTreeCtrl();
+    const wxTreeItemId parent = tree->GetItemParent(tree->GetSelection());
+    wxArrayString listed;
+    wxTreeItemIdValue cookie;
+    for (wxTreeItemId item = tree->GetFirstChild(parent, cookie); item.IsOk(); item = tree->GetNextChild(parent, cookie))
+        listed.push_back(tree->GetItemText(item));
+    EXPECT_EQ(wxJoin(listed, ' '), wxS("A.png b.png b.xpm c.png"));
+
+    // Converting again finds the item instead of adding another.
+    Select(png);
+    PressConvert();
+    EXPECT_EQ(browser->GetSelection(), xpm);
+    EXPECT_EQ(tree->GetChildrenCount(parent, false), 4u);
+}
+
+// Closing the frame while a conversion runs stops it: no hang, no file.
+TEST_F(Conversion, ClosingDuringAConversionStopsItAndLeavesNothing)
+{
+    const wxString png = MakeImage(wxS("big.png"), 6000, 4000);
+    Select(png);
+    ChooseType(wxS("TIFF"));
+    ClickConvert();
+    ASSERT_TRUE(workspace->IsConverting());
+
+    frame->Close(true);
+    wxTheApp->ProcessIdle();
+    EXPECT_EQ(wxTheApp->GetTopWindow(), nullptr);
+    EXPECT_EQ(FilesIn(folder), wxArrayString(1, &png));
+
+    frame = new apMainFrame(nullptr, wxID_ANY, wxS("Tavolux"), wxDefaultPosition, wxSize(800, 700),
+                            wxDEFAULT_FRAME_STYLE);
 }
 
 } // namespace

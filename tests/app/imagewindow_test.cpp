@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <wx/app.h>
 #include <wx/choice.h>
+#include <wx/dir.h>
 #include <wx/eventfilter.h>
 #include <wx/combobox.h>
 #include <wx/filefn.h>
@@ -161,7 +163,7 @@ TEST_F(Workspace, SelectingAnImageShowsItsSizeAndFolder)
 {
     const wxString png = MakeImage(wxS("photo.png"), 640, 480);
     ASSERT_TRUE(WriteTextFile(folder + wxS("/notes.txt"), "text"));
-    browser->SetSelection(png);
+    Select(png);
 
     EXPECT_TRUE(workspace->CanConvertSelection());
     EXPECT_EQ(Text(ID_ORIGINAL_WIDTH), wxS("640"));
@@ -175,13 +177,13 @@ TEST_F(Workspace, SelectingAnImageShowsItsSizeAndFolder)
 
     // A non-image file or a folder clears it all again.
     const std::pair<const char*, std::function<void()>> others[] = {
-        {"text file", [&] { browser->SetSelection(folder + wxS("/notes.txt")); }},
+        {"text file", [&] { Select(folder + wxS("/notes.txt")); }},
         {"folder", [&] { SelectFolder(); }},
     };
     for (const auto& other : others)
     {
         SCOPED_TRACE(other.first);
-        browser->SetSelection(png);
+        Select(png);
         other.second();
         EXPECT_FALSE(workspace->CanConvertSelection());
         EXPECT_EQ(Text(ID_ORIGINAL_WIDTH), wxS("0"));
@@ -241,7 +243,7 @@ TEST_F(Workspace, CustomSizeSurvivesSelectionsUntilOriginalSizeIsTicked)
 {
     const wxString big = MakeImage(wxS("big.png"), 640, 480);
     const wxString small = MakeImage(wxS("small.png"), 30, 20);
-    browser->SetSelection(big);
+    Select(big);
 
     Click(ID_USE_ORIGINAL_SIZE, false);
     EXPECT_FALSE(workspace->UseOriginalSize());
@@ -250,7 +252,7 @@ TEST_F(Workspace, CustomSizeSurvivesSelectionsUntilOriginalSizeIsTicked)
     Control<wxTextCtrl>(ID_NEW_HEIGHT)->ChangeValue(wxS("200"));
     workspace->GetControlPanel()->TransferDataFromWindow();
 
-    browser->SetSelection(small);
+    Select(small);
     EXPECT_EQ(Text(ID_ORIGINAL_WIDTH), wxS("30"));
     EXPECT_EQ(Text(ID_NEW_WIDTH), wxS("320"));
     EXPECT_EQ(Text(ID_NEW_HEIGHT), wxS("200"));
@@ -273,15 +275,15 @@ TEST_F(Workspace, SourceFolderOptionFollowsTheSelection)
     const wxString here = MakeImage(wxS("a.png"), 10, 10);
     const wxString there = MakeImage(wxS("b.png"), 10, 10, other);
 
-    browser->SetSelection(here);
+    Select(here);
     EXPECT_EQ(workspace->GetDestinationFolder(), folder);
     EXPECT_FALSE(Enabled(ID_DESTINATION_FOLDER));
-    browser->SetSelection(there);
+    Select(there);
     EXPECT_EQ(workspace->GetDestinationFolder(), other);
 
     // Off: the destination stays put, and can be browsed while a file is selected.
     Click(ID_USE_SOURCE_FOLDER, false);
-    browser->SetSelection(here);
+    Select(here);
     EXPECT_EQ(workspace->GetDestinationFolder(), other);
     EXPECT_TRUE(Enabled(ID_DESTINATION_FOLDER));
     EXPECT_TRUE(Enabled(ID_BROWSE_DESTINATION));
@@ -304,7 +306,7 @@ TEST_F(Workspace, BrowsingForADestinationGoesThroughThePrompt)
         askedWith = message + wxS("|") + initial;
         return chosen;
     });
-    browser->SetSelection(MakeImage(wxS("a.png"), 10, 10));
+    Select(MakeImage(wxS("a.png"), 10, 10));
     Click(ID_USE_SOURCE_FOLDER, false);
 
     wxCommandEvent click(wxEVT_BUTTON, ID_BROWSE_DESTINATION);
@@ -324,9 +326,9 @@ TEST_F(Workspace, FolderHistoryKeepsFirstVisitsInFront)
 {
     const wxString a = MakeTestDir(wxS("a"));
     const wxString b = MakeTestDir(wxS("b"));
-    browser->SetSelection(MakeImage(wxS("1.png"), 5, 5, a));
-    browser->SetSelection(MakeImage(wxS("2.png"), 5, 5, b));
-    browser->SetSelection(MakeImage(wxS("3.png"), 5, 5, a));
+    Select(MakeImage(wxS("1.png"), 5, 5, a));
+    Select(MakeImage(wxS("2.png"), 5, 5, b));
+    Select(MakeImage(wxS("3.png"), 5, 5, a));
     ASSERT_EQ(workspace->GetFolderHistory().size(), 2u);
     EXPECT_EQ(workspace->GetFolderHistory()[0], b);
     EXPECT_EQ(workspace->GetFolderHistory()[1], a);
@@ -431,13 +433,58 @@ TEST_F(Workspace, FrameCommandsFollowTheSelection)
     EXPECT_FALSE(tools->GetToolEnabled(ID_EDIT_IMAGE));
     EXPECT_FALSE(Enabled(ID_CONVERT));
 
-    browser->SetSelection(MakeImage(wxS("a.png"), 10, 10));
+    Select(MakeImage(wxS("a.png"), 10, 10));
     frame->UpdateWindowUI(wxUPDATE_UI_RECURSE);
     EXPECT_TRUE(tools->GetToolEnabled(wxID_COPY));
     EXPECT_TRUE(tools->GetToolEnabled(ID_EDIT_IMAGE));
     EXPECT_TRUE(Enabled(ID_CONVERT));
     EXPECT_TRUE(Enabled(ID_ORIGINAL_WIDTH));
     EXPECT_FALSE(tools->GetToolEnabled(wxID_SAVE));
+}
+
+// While the newly selected file's preview is made, the workspace knows nothing
+// of it: what it offers for the file it left must not act on the new one.
+TEST_F(Workspace, CommandsWaitForTheSelectedFilesPreview)
+{
+    const wxString other = MakeTestDir(wxS("other"));
+    const wxString next = MakeImage(wxS("b.png"), 30, 20, other);
+    Select(MakeImage(wxS("a.png"), 10, 10));
+    ASSERT_TRUE(Enabled(ID_CONVERT));
+
+    wxToolBar* tools = frame->GetToolBar();
+    browser->SetSelection(next);
+    ASSERT_TRUE(browser->IsPreviewPending());
+    frame->UpdateWindowUI(wxUPDATE_UI_RECURSE);
+    EXPECT_FALSE(workspace->CanConvertSelection());
+    EXPECT_FALSE(Enabled(ID_CONVERT));
+    EXPECT_FALSE(tools->GetToolEnabled(wxID_COPY));
+    EXPECT_FALSE(tools->GetToolEnabled(ID_EDIT_IMAGE));
+
+    WaitForPreview();
+    frame->UpdateWindowUI(wxUPDATE_UI_RECURSE);
+    EXPECT_TRUE(Enabled(ID_CONVERT));
+    EXPECT_TRUE(tools->GetToolEnabled(wxID_COPY));
+    EXPECT_EQ(Text(ID_ORIGINAL_WIDTH), wxS("30"));
+}
+
+// The worker decoding a big photo is stopped when the frame goes: closing
+// neither waits for the decode nor leaves anything behind.
+TEST_F(Workspace, ClosingWhileAPreviewIsDecodedEndsTheDecode)
+{
+    const wxString big = MakeImage(wxS("big.png"), 6000, 4000);
+    browser->SetSelection(big);
+    ASSERT_TRUE(browser->IsPreviewPending());
+    ASSERT_FALSE(browser->IsLoaderIdle());
+
+    frame->Close(true);
+    wxTheApp->ProcessIdle();
+    EXPECT_EQ(wxTheApp->GetTopWindow(), nullptr);
+    wxArrayString files;
+    wxDir::GetAllFiles(folder, &files, wxEmptyString, wxDIR_FILES | wxDIR_HIDDEN);
+    EXPECT_EQ(files, wxArrayString(1, &big));
+
+    frame = new apMainFrame(nullptr, wxID_ANY, wxS("Tavolux"), wxDefaultPosition, wxSize(800, 700),
+                            wxDEFAULT_FRAME_STYLE);
 }
 
 TEST_F(Workspace, TreeLeavesItsViewAloneOnceTheUserScrolls)
@@ -489,19 +536,32 @@ protected:
     }
 
     tvTextEditorCtrl* Editor() const { return workspace->GetTextEditor(); }
+
+    // Turns to the "Text editor" page as a click on its tab does.
+    void ShowPage(const wxString& title)
+    {
+        wxNotebook* notebook = workspace->GetNotebook();
+        for (size_t page = 0; page < notebook->GetPageCount(); ++page)
+            if (notebook->GetPageText(page) == title)
+                notebook->SetSelection(page);
+        ASSERT_EQ(notebook->GetPageText(notebook->GetSelection()), title);
+    }
+
+    void ShowEditor() { ShowPage(wxS("Text editor")); }
 };
 
 TEST_F(XpmEditing, EditAndSaveBackToTheFile)
 {
     const wxString xpm = MakeImage(wxS("icon.xpm"), 4, 3);
     const std::string original = ReadTextFile(xpm);
-    browser->SetSelection(xpm);
+    Select(xpm);
+    EXPECT_EQ(workspace->GetNotebook()->GetSelection(), 0);
+    ShowEditor();
 
     EXPECT_TRUE(Editor()->IsEnabled());
     EXPECT_EQ(Editor()->GetValue().utf8_string(), original);
     EXPECT_FALSE(workspace->GetImageModified());
     EXPECT_FALSE(SaveEnabled());
-    EXPECT_EQ(workspace->GetNotebook()->GetSelection(), 0);
 
     Editor()->AppendText(wxS("/* edited */\n"));
     EXPECT_TRUE(workspace->GetImageModified());
@@ -518,16 +578,17 @@ TEST_F(XpmEditing, OtherSelectionsDiscardUnsavedEdits)
     const std::string original = ReadTextFile(xpm);
     const wxString png = MakeImage(wxS("photo.png"), 4, 3);
 
-    browser->SetSelection(xpm);
+    ShowEditor();
+    Select(xpm);
     Editor()->AppendText(wxS("lost"));
-    browser->SetSelection(png);
+    Select(png);
     EXPECT_FALSE(Editor()->IsEnabled());
     EXPECT_TRUE(Editor()->GetValue().empty());
     EXPECT_FALSE(SaveEnabled());
     EXPECT_EQ(ReadTextFile(xpm), original);
 
     // Back to the XPM file: read from disk again.
-    browser->SetSelection(xpm);
+    Select(xpm);
     EXPECT_EQ(Editor()->GetValue().utf8_string(), original);
     // With nothing selected for editing, saving does nothing.
     SelectFolder();
@@ -539,7 +600,8 @@ TEST_F(XpmEditing, UpperCaseExtensionIsEditedToo)
 {
     const wxString xpm = folder + wxS("/SHOUT.XPM");
     ASSERT_TRUE(wxCopyFile(MakeImage(wxS("plain.xpm"), 2, 2), xpm));
-    browser->SetSelection(xpm);
+    ShowEditor();
+    Select(xpm);
     EXPECT_TRUE(Editor()->IsEnabled());
     EXPECT_EQ(workspace->GetXPMFilename(), xpm);
 }
@@ -548,7 +610,8 @@ TEST_F(XpmEditing, FailedSaveKeepsTheEditsMarkedUnsaved)
 {
     const wxString sub = MakeTestDir(wxS("gone"));
     const wxString xpm = MakeImage(wxS("icon.xpm"), 4, 3, sub);
-    browser->SetSelection(xpm);
+    ShowEditor();
+    Select(xpm);
     Editor()->AppendText(wxS("x"));
     ASSERT_TRUE(wxFileName::Rmdir(sub, wxPATH_RMDIR_RECURSIVE));
 
@@ -559,6 +622,55 @@ TEST_F(XpmEditing, FailedSaveKeepsTheEditsMarkedUnsaved)
     EXPECT_EQ(shown.message, wxS("Sorry, could not save this file."));
     EXPECT_TRUE(workspace->GetImageModified());
     EXPECT_FALSE(wxFileExists(xpm));
+}
+
+// Stepping past an XPM file reads nothing into the editor: the file is read
+// when the page is shown, as it is then, and once.
+TEST_F(XpmEditing, NothingIsReadUntilTheEditorIsShown)
+{
+    const wxString xpm = MakeImage(wxS("icon.xpm"), 4, 3);
+    Select(xpm);
+    EXPECT_TRUE(Editor()->IsEmpty());
+    EXPECT_FALSE(Editor()->IsEnabled());
+    EXPECT_EQ(workspace->GetXPMFilename(), wxString());
+
+    MakeImage(wxS("icon.xpm"), 2, 2);
+    const std::string now = ReadTextFile(xpm);
+    ShowEditor();
+    EXPECT_TRUE(Editor()->IsEnabled());
+    EXPECT_EQ(Editor()->GetValue().utf8_string(), now);
+    EXPECT_EQ(workspace->GetXPMFilename(), xpm);
+
+    // Leaving the page and coming back keeps the edits.
+    Editor()->AppendText(wxS("/* kept */"));
+    ShowPage(wxS("Browser"));
+    ShowEditor();
+    EXPECT_EQ(Editor()->GetValue().utf8_string(), now + "/* kept */");
+    EXPECT_TRUE(SaveEnabled());
+}
+
+// A file too large to edit says so in the disabled editor, and nothing can
+// be saved over it.
+TEST_F(XpmEditing, TooLargeFileIsShownAsSuchAndCannotBeSaved)
+{
+    const wxString xpm = folder + wxS("/huge.xpm");
+    const std::string text = "/* XPM */\n" + std::string(5 * 1024 * 1024, ' ') + "\n";
+    ASSERT_TRUE(WriteTextFile(xpm, text));
+    const wxString png = MakeImage(wxS("photo.png"), 4, 3);
+    ShowEditor();
+    Select(xpm);
+
+    EXPECT_FALSE(Editor()->IsEnabled());
+    EXPECT_EQ(Editor()->GetValue(), wxS("This file is too large to edit: 5,242,891 bytes. The text editor takes files of "
+                                        "up to 4,194,304 bytes."));
+    EXPECT_EQ(workspace->GetXPMFilename(), wxString());
+    EXPECT_FALSE(SaveEnabled());
+    EXPECT_FALSE(workspace->SaveXPM());
+    EXPECT_EQ(ReadTextFile(xpm), text);
+
+    // The next file clears the message.
+    Select(png);
+    EXPECT_TRUE(Editor()->IsEmpty());
 }
 
 TEST_F(Workspace, ClosingRemembersTheSelectedFolder)

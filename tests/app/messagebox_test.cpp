@@ -93,7 +93,7 @@ TEST_F(MessageBoxes, ShowTheirCaptionInTheTitleBar)
 {
     ASSERT_TRUE(WaitUntilActive(frame));
     const wxString png = MakeImage(wxS("gone.png"), 10, 10);
-    browser->SetSelection(png);
+    Select(png);
     ASSERT_TRUE(wxRemoveFile(png));
 
     MessageBoxWatcher watcher;

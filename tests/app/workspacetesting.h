@@ -76,6 +76,20 @@ protected:
         frame->ProcessWindowEvent(event);
     }
 
+    // Selects path in the tree as a click does, then waits for the preview
+    // the browser makes in the background, and so for the workspace to hear
+    // of the selection.
+    void Select(const wxString& path)
+    {
+        browser->SetSelection(path);
+        WaitForPreview();
+    }
+
+    void WaitForPreview()
+    {
+        EXPECT_TRUE(WaitFor([this] { return !browser->IsPreviewPending(); })) << "no preview";
+    }
+
     // Selects the test's folder itself, not a file in it.
     void SelectFolder() { browser->SetDirSelection(folder); }
 

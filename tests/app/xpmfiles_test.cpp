@@ -16,6 +16,7 @@
 
 #include <wx/filefn.h>
 #include <wx/log.h>
+#include <wx/notebook.h>
 #include <wx/toolbar.h>
 
 #include "app/texteditor.h"
@@ -101,15 +102,18 @@ TEST_P(XpmFileKinds, OnlyRegularReadableXpmTextIsEdited)
 
     const wxString path = folder + wxS("/odd.xpm");
     c.make(path);
-    // Another XPM file is being edited when the odd one is selected.
-    browser->SetSelection(MakeImage(wxS("before.xpm"), 2, 2));
+    // Another XPM file is being edited when the odd one is selected, with
+    // the editor shown: the file is read as soon as it is selected.
+    wxNotebook* notebook = workspace->GetNotebook();
+    notebook->SetSelection(notebook->FindPage(Editor()));
+    Select(MakeImage(wxS("before.xpm"), 2, 2));
     ASSERT_TRUE(Editor()->IsEnabled());
     const bool isFifo = c.name == std::string("FIFO");
 
     LogCapture log;
     {
         FifoReleaser releaser(path);
-        browser->SetSelection(path);
+        Select(path);
         if (isFifo)
         {
             EXPECT_FALSE(releaser.Stop()) << "the program waited for a writer on the FIFO";

@@ -148,3 +148,8 @@ int tvDetectImageType(const wxString& path)
         return tvBITMAP_TYPE_SVG;
     return byExtension;
 }
+
+bool tvIsImageFile(const wxString& path)
+{
+    return wxDetermineImageType(path) != -1 || tvDetectImageType(path) != -1;
+}

@@ -33,4 +33,10 @@ constexpr std::size_t tvSNIFF_BYTES = 1024;
 // is typed by its extension alone.
 int tvDetectImageType(const wxString& path);
 
+// Whether path is a picture the program reads, as cheaply as can be told:
+// a name with an image extension is taken at its word without touching the
+// file (stepping through a folder reads nothing more); only a name without
+// one is sniffed, as tvDetectImageType does.
+bool tvIsImageFile(const wxString& path);
+
 #endif

@@ -15,6 +15,7 @@
 #include "engine/imagereader.h"
 #include "engine/imagetype.h"
 #include "engine/readersupport.h"
+#include "filebrowser/previewloader.h"
 #include "filebrowser/previewwindow.h"
 
 #include "missimg.xpm"
@@ -39,7 +40,54 @@ wxFileBrowserPluginImage::~wxFileBrowserPluginImage()
 
 bool wxFileBrowserPluginImage::RecogniseFileType(wxFileBrowserWindow*, const wxString& filename) const
 {
-    return tvDetectImageType(filename) != -1;
+    return tvIsImageFile(filename);
+}
+
+bool wxFileBrowserPluginImage::CanPrepareInBackground() const
+{
+    return true;
+}
+
+bool wxFileBrowserPluginImage::HasCurrentPreview(const wxFileBrowserCacheItem* item) const
+{
+    // A vanished or dangling file is no news to the log.
+    wxLogNull noLog;
+    const auto* entry = wxDynamicCast(item, wxFileBrowserCacheItemImage);
+    return entry && entry->GetImage().IsOk() && entry->IsCacheUpToDate();
+}
+
+void wxFileBrowserPluginImage::PreparePreview(tvPreparedPreview& preview, tvTaskControl& control) const
+{
+    // Logging is switched off for this thread only.
+    wxLogNull noLog;
+    preview.prepared = tvDetectImageType(preview.path) != -1;
+    if (!preview.prepared)
+        return;
+    const wxSize inner = wxRect(preview.previewSize).Deflate(2).GetSize();
+    if (!tvReadImageReduced(preview.path, inner, preview.image, preview.originalSize, tvTaskStage(&control)))
+        preview.image = wxImage();
+}
+
+wxFileBrowserCacheItem* wxFileBrowserPluginImage::MakeCacheItem(const tvPreparedPreview& preview)
+{
+    if (!preview.prepared)
+        return nullptr;
+    auto* entry = new wxFileBrowserCacheItemImage;
+    entry->SetFilename(preview.path);
+    if (preview.image.IsOk())
+    {
+        entry->SetImage(preview.image);
+        entry->SetOriginalSize(preview.originalSize);
+    }
+    else
+    {
+        // As a synchronous rendering does.
+        const wxImage missing(missimg_xpm);
+        entry->SetImage(missing);
+        entry->SetOriginalSize(missing.GetSize());
+    }
+    entry->SetModifiedTime(preview.modified);
+    return entry;
 }
 
 bool wxFileBrowserPluginImage::RenderPreview(wxFileBrowserWindow* browser, const wxString& filename, wxDC& dc,

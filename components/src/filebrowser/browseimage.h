@@ -33,7 +33,14 @@ public:
     wxFileBrowserPluginImage() = default;
     ~wxFileBrowserPluginImage() override;
 
+    // By extension alone when it names an image type; the file is sniffed
+    // only when it does not.
     bool RecogniseFileType(wxFileBrowserWindow* browser, const wxString& filename) const override;
+    bool CanPrepareInBackground() const override;
+    bool HasCurrentPreview(const wxFileBrowserCacheItem* item) const override;
+    void PreparePreview(tvPreparedPreview& preview, tvTaskControl& control) const override;
+    // An unreadable file's entry holds the missing-image picture.
+    wxFileBrowserCacheItem* MakeCacheItem(const tvPreparedPreview& preview) override;
     bool RenderPreview(wxFileBrowserWindow* browser, const wxString& filename, wxDC& dc, const wxRect& rect,
                        wxFileBrowserCacheItem** item) override;
     // Ends a modal dialog that hosts the browser with wxID_OK.

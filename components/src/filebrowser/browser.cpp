@@ -1,14 +1,17 @@
 #include "filebrowser/browser.h"
 
 #include <wx/dirctrl.h>
+#include <wx/filefn.h>
 #include <wx/intl.h>
+#include <wx/log.h>
 #include <wx/treectrl.h>
 
 #include "filebrowser/browsercache.h"
 #include "filebrowser/browserfactory.h"
 #include "filebrowser/browserplugin.h"
-#include "uiutils/hidpi.h"
+#include "filebrowser/previewloader.h"
 #include "filebrowser/previewwindow.h"
+#include "uiutils/hidpi.h"
 
 wxDEFINE_EVENT(wxEVT_COMMAND_FILE_BROWSER_SELECTION_CHANGED, wxFileBrowserEvent);
 
@@ -58,6 +61,9 @@ void wxFileBrowserWindow::Init()
     m_ownsCache = false;
     m_singleFilePreviewSize = HiDPI::Scale(wxSize(200, 200));
     m_currentFile.clear();
+    m_pendingFile.clear();
+    m_backgroundPreviews = true;
+    m_loader.reset();
     m_filter.clear();
     m_filterIndex = 0;
     AddBrowserPlugin(new wxFileBrowserPluginDefault);
@@ -104,6 +110,9 @@ bool wxFileBrowserWindow::Create(wxWindow* parent, wxWindowID id, const wxPoint&
 
 void wxFileBrowserWindow::Clear()
 {
+    // The workers use the plug-ins: they end first.
+    m_loader.reset();
+    m_pendingFile.clear();
     m_plugins.clear();
     if (m_ownsCache)
     {
@@ -198,8 +207,14 @@ void wxFileBrowserWindow::OnTreeSelChanged(wxTreeEvent& event)
         if (wxFileBrowserPlugin* previous = FindPlugin(m_currentFile))
             previous->OnDeselectFile(this, m_currentFile);
 
+    // Whatever was on its way for the previous selection is superseded; a
+    // preview on its way for the new one is kept (see ShowFile).
+    m_pendingFile.clear();
+
     if (!data || data->m_isDir)
     {
+        if (m_loader)
+            m_loader->CancelAll();
         m_previewWindow->RenderBlankPreview();
         m_previewWindow->SetPreviewFilename(wxEmptyString);
         RefreshPreview();
@@ -209,43 +224,172 @@ void wxFileBrowserWindow::OnTreeSelChanged(wxTreeEvent& event)
     }
 
     m_currentFile = data->m_path;
-    wxFileBrowserCacheItem* item = nullptr;
     if (wxFileBrowserPlugin* plugin = FindPlugin(m_currentFile))
-    {
         plugin->OnSelectFile(this, m_currentFile);
+    ShowFile(m_currentFile);
+}
 
-        wxFileBrowserCacheItem* found = m_cache ? m_cache->FindItem(m_currentFile) : nullptr;
-        item = found;
-        m_previewWindow->SetPreviewFilename(m_currentFile);
-        if (m_previewWindow->RenderPreview(m_currentFile, plugin, m_cache ? &item : nullptr))
+void wxFileBrowserWindow::ShowFile(const wxString& path)
+{
+    wxFileBrowserPlugin* plugin = FindPlugin(path);
+    wxFileBrowserCacheItem* item = nullptr;
+    if (plugin)
+    {
+        if (m_backgroundPreviews && m_cache && plugin->CanPrepareInBackground() &&
+            !plugin->HasCurrentPreview(m_cache->FindItem(path)))
         {
-            if (!found && item)
-            {
-                m_cache->AddItem(item);
-            }
-            else if (found && item && found != item)
-            {
-                m_cache->RemoveItem(found);
-                m_cache->AddItem(item);
-            }
-        }
-        else
-        {
-            // A failed rendering leaves no new entry behind: nobody would own it.
-            if (item != found)
-                delete item;
-            item = found;
             m_previewWindow->RenderBlankPreview();
+            m_previewWindow->SetPreviewFilename(wxFileNameFromPath(path));
+            RefreshPreview();
+            RequestPreview(path, plugin, true);
+            return;
         }
+        if (m_loader)
+            m_loader->CancelAll();
+        item = RenderFile(path, plugin);
     }
     else
     {
+        if (m_loader)
+            m_loader->CancelAll();
         m_previewWindow->SetPreviewFilename(wxEmptyString);
         m_previewWindow->RenderBlankPreview();
     }
 
     RefreshPreview();
-    SendSelectionChanged(m_currentFile, false, item);
+    // Before the notification: a client that selects something else in
+    // its handler supersedes these at once.
+    if (m_backgroundPreviews)
+        PrefetchNeighbours();
+    SendSelectionChanged(path, false, item);
+}
+
+wxFileBrowserCacheItem* wxFileBrowserWindow::RenderFile(const wxString& path, wxFileBrowserPlugin* plugin)
+{
+    wxFileBrowserCacheItem* found = m_cache ? m_cache->FindItem(path) : nullptr;
+    wxFileBrowserCacheItem* item = found;
+    m_previewWindow->SetPreviewFilename(path);
+    if (m_previewWindow->RenderPreview(path, plugin, m_cache ? &item : nullptr))
+    {
+        if (!found && item)
+        {
+            m_cache->AddItem(item);
+        }
+        else if (found && item && found != item)
+        {
+            m_cache->RemoveItem(found);
+            m_cache->AddItem(item);
+        }
+        return item;
+    }
+    // A failed rendering leaves no new entry behind: nobody would own it.
+    if (item != found)
+        delete item;
+    m_previewWindow->RenderBlankPreview();
+    return found;
+}
+
+namespace {
+
+// The file's modification time, -1 when it is missing; silent either way.
+time_t ModificationTime(const wxString& path)
+{
+    wxLogNull quiet;
+    return wxFileModificationTime(path);
+}
+
+} // namespace
+
+void wxFileBrowserWindow::RequestPreview(const wxString& path, wxFileBrowserPlugin* plugin, bool selected)
+{
+    if (!m_loader)
+        m_loader = std::make_unique<tvPreviewLoader>(
+            [this](std::unique_ptr<tvPreparedPreview> preview) { OnPreviewPrepared(std::move(preview)); });
+
+    auto request = std::make_unique<tvPreparedPreview>();
+    request->path = path;
+    request->previewSize = m_singleFilePreviewSize;
+    request->modified = ModificationTime(path);
+    // The plug-in outlives the job: the loader is stopped before plug-ins go.
+    const wxFileBrowserPlugin* worker = plugin;
+    auto work = [worker](tvTaskControl& control, tvPreparedPreview& preview) {
+        worker->PreparePreview(preview, control);
+    };
+    if (selected)
+    {
+        m_pendingFile = path;
+        m_loader->Select(std::move(request), std::move(work));
+    }
+    else
+    {
+        m_loader->Prefetch(std::move(request), std::move(work));
+    }
+}
+
+void wxFileBrowserWindow::OnPreviewPrepared(std::unique_ptr<tvPreparedPreview> preview)
+{
+    const wxString path = preview->path;
+    const bool selected = path == m_pendingFile;
+    wxFileBrowserPlugin* plugin = FindPlugin(path);
+    if (!plugin || !plugin->CanPrepareInBackground() || !m_cache)
+        return;
+
+    // A file that changed or vanished while it was read is never drawn
+    // from what was read; the selection's is read again.
+    if (ModificationTime(path) != preview->modified || preview->previewSize != m_singleFilePreviewSize)
+    {
+        if (selected)
+            RequestPreview(path, plugin, true);
+        return;
+    }
+
+    if (wxFileBrowserCacheItem* item = plugin->MakeCacheItem(*preview))
+    {
+        if (wxFileBrowserCacheItem* found = m_cache->FindItem(path))
+            m_cache->RemoveItem(found);
+        m_cache->AddItem(item);
+    }
+    if (!selected)
+        return;
+
+    m_pendingFile.clear();
+    if (plugin->HasCurrentPreview(m_cache->FindItem(path)))
+    {
+        ShowFile(path);
+        return;
+    }
+    // Nothing to preview after all: as when rendering fails.
+    m_previewWindow->RenderBlankPreview();
+    RefreshPreview();
+    SendSelectionChanged(path, false, m_cache->FindItem(path));
+}
+
+void wxFileBrowserWindow::PrefetchNeighbours()
+{
+    wxTreeCtrl* tree = m_dirCtrl ? m_dirCtrl->GetTreeCtrl() : nullptr;
+    const wxTreeItemId selected = tree ? tree->GetSelection() : wxTreeItemId();
+    if (!selected.IsOk() || !m_cache)
+        return;
+
+    auto prefetch = [this, tree](wxTreeItemId item, wxTreeItemId (wxTreeCtrl::*step)(const wxTreeItemId&) const) {
+        for (item = (tree->*step)(item); item.IsOk(); item = (tree->*step)(item))
+        {
+            const auto* data = dynamic_cast<const wxDirItemData*>(tree->GetItemData(item));
+            if (!data || data->m_isDir)
+                continue;
+            wxFileBrowserPlugin* plugin = FindPlugin(data->m_path);
+            if (plugin && plugin->CanPrepareInBackground() && !plugin->HasCurrentPreview(m_cache->FindItem(data->m_path)))
+                RequestPreview(data->m_path, plugin, false);
+            return;
+        }
+    };
+    prefetch(selected, &wxTreeCtrl::GetNextSibling);
+    prefetch(selected, &wxTreeCtrl::GetPrevSibling);
+}
+
+bool wxFileBrowserWindow::IsLoaderIdle() const
+{
+    return !m_loader || m_loader->IsIdle();
 }
 
 void wxFileBrowserWindow::RefreshPreview()

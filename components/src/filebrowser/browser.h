@@ -15,6 +15,8 @@ class wxFileBrowserDirCtrl;
 class wxFileBrowserPlugin;
 class wxFileBrowserPreviewWindow;
 class wxFileBrowserWindowFactory;
+class tvPreviewLoader;
+struct tvPreparedPreview;
 class WXDLLIMPEXP_FWD_CORE wxTreeEvent;
 
 // Browser style bits.
@@ -40,7 +42,13 @@ enum
 
 // Sent by the browser after its selection changed and the preview was drawn.
 // The path is the selected file or folder; the cache item, owned by the
-// cache, is valid only until the next selection change.
+// cache, is valid while the event is handled (previews made in the
+// background may push it out of the cache afterwards).
+//
+// A preview made in the background is drawn, and the event sent, only once
+// it is ready; the cache holds it by then. Stale selections send no
+// notification: a file left before its preview was ready sends none, so a
+// client never acts on a selection that is no longer the browser's.
 class wxFileBrowserEvent : public wxNotifyEvent
 {
 public:
@@ -71,6 +79,13 @@ typedef void (wxEvtHandler::*tvFileBrowserEventFunction)(wxFileBrowserEvent&);
 // name beneath, on the right. Knows nothing of the program using it: plug-ins
 // draw previews, a factory makes the panes, a cache keeps previews of
 // unchanged files.
+//
+// Plug-ins that prepare previews in the background never hold up the GUI
+// thread: a selection whose preview is not in the cache shows a blank
+// preview with the file's name at once, and worker threads read the file;
+// a newer selection cancels that work. Once the selected preview is drawn,
+// the files before and after it in the tree are prepared into the cache,
+// so stepping onto them reads nothing.
 class wxFileBrowserWindow : public wxSplitterWindow
 {
 public:
@@ -117,6 +132,17 @@ public:
     wxFileBrowserCacheBase* GetCache() const { return m_cache; }
     wxSize GetSingleFilePreviewSize() const { return m_singleFilePreviewSize; }
 
+    // Whether plug-ins that can prepare previews in the background do so (the
+    // default); off, every preview is drawn on the GUI thread as the
+    // selection changes. Takes effect from the next selection.
+    void SetBackgroundPreviews(bool background) { m_backgroundPreviews = background; }
+    bool GetBackgroundPreviews() const { return m_backgroundPreviews; }
+    // Whether the selected file's preview is still being made: its
+    // notification has not been sent yet.
+    bool IsPreviewPending() const { return !m_pendingFile.empty(); }
+    // Whether no preview at all, selected or prefetched, is being made.
+    bool IsLoaderIdle() const;
+
     void AddProperty(const wxString& name) { m_properties.AddProperty(name); }
     void SetProperty(const wxString& name, const wxVariant& value) { m_properties.SetProperty(name, value); }
     wxVariant GetProperty(const wxString& name) const { return m_properties.GetProperty(name); }
@@ -129,6 +155,18 @@ protected:
 
 private:
     void OnTreeSelChanged(wxTreeEvent& event);
+    // Draws the selected file's preview and sends the notification, or has
+    // the preview made in the background first.
+    void ShowFile(const wxString& path);
+    // Draws the file's preview with the plug-in, from its cache entry when
+    // current; the entry to notify with.
+    wxFileBrowserCacheItem* RenderFile(const wxString& path, wxFileBrowserPlugin* plugin);
+    // Has the file's preview made on a worker thread, for the selection or
+    // ahead of it.
+    void RequestPreview(const wxString& path, wxFileBrowserPlugin* plugin, bool selected);
+    void OnPreviewPrepared(std::unique_ptr<tvPreparedPreview> preview);
+    // Queues the files beside the selected tree item, nearest first.
+    void PrefetchNeighbours();
     // Sizes the scroll area to the preview's regions and repaints it.
     void RefreshPreview();
     void SendSelectionChanged(const wxString& path, bool isDir, wxFileBrowserCacheItem* item);
@@ -143,6 +181,10 @@ private:
     bool m_ownsCache;
     wxSize m_singleFilePreviewSize;
     wxString m_currentFile;
+    // The selected file whose preview is being made; empty when none is.
+    wxString m_pendingFile;
+    bool m_backgroundPreviews;
+    std::unique_ptr<tvPreviewLoader> m_loader;
     wxString m_filter;
     int m_filterIndex;
     wxBrowserPropertyTable m_properties;

@@ -23,6 +23,9 @@ public:
     virtual bool IsCacheUpToDate() const;
     // Records the file's current modification time.
     virtual void SetModifiedTime();
+    // Records a modification time seen earlier: the one a preview made
+    // elsewhere was read at.
+    void SetModifiedTime(time_t modified) { m_modifiedTime = modified; }
 
     time_t GetModifiedTime() const { return m_modifiedTime; }
 

@@ -21,6 +21,18 @@ public:
     // Expands the tree to path and selects that very item, a folder too:
     // SetPath goes on to a folder's first file under wxDIRCTRL_SELECT_FIRST.
     void ExpandAndSelect(const wxString& path);
+    // Selects a file just written, without reading its folder again: the
+    // item goes in sorted place under its folder's listed item, or is found
+    // there already. A folder not listed yet is read as SetPath does. False
+    // when the file is one the tree does not list (hidden, filtered out).
+    bool ShowNewFile(const wxString& path);
+
+private:
+    // The item of the folder at path when the tree lists it, or an invalid
+    // id.
+    wxTreeItemId FindListedFolder(const wxString& path) const;
+    // Whether the tree's filter and hidden-file setting let it list name.
+    bool Lists(const wxString& name);
 };
 
 // Makes the browser's panes; derive from it to put other windows in a

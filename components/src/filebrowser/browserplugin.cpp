@@ -31,6 +31,25 @@ bool wxFileBrowserPlugin::DrawFilename(wxFileBrowserWindow*, const wxString& fil
     return true;
 }
 
+bool wxFileBrowserPlugin::CanPrepareInBackground() const
+{
+    return false;
+}
+
+bool wxFileBrowserPlugin::HasCurrentPreview(const wxFileBrowserCacheItem*) const
+{
+    return false;
+}
+
+void wxFileBrowserPlugin::PreparePreview(tvPreparedPreview&, tvTaskControl&) const
+{
+}
+
+wxFileBrowserCacheItem* wxFileBrowserPlugin::MakeCacheItem(const tvPreparedPreview&)
+{
+    return nullptr;
+}
+
 bool wxFileBrowserPlugin::OnSelectFile(wxFileBrowserWindow*, const wxString&)
 {
     return false;

@@ -8,6 +8,8 @@
 
 class wxFileBrowserCacheItem;
 class wxFileBrowserWindow;
+class tvTaskControl;
+struct tvPreparedPreview;
 
 // Teaches the file browser about one kind of file: whether it recognises a
 // file, how to draw its preview, and what to do on selection, clicks and
@@ -26,6 +28,23 @@ public:
     // browser show a blank preview.
     virtual bool RenderPreview(wxFileBrowserWindow* browser, const wxString& filename, wxDC& dc,
                                const wxRect& rect, wxFileBrowserCacheItem** item) = 0;
+
+    // Previews made in the background. A plug-in that can prepare its
+    // previews off the GUI thread answers true; the browser then has a file
+    // whose cache entry is not current prepared by PreparePreview on a worker
+    // thread, stores the entry MakeCacheItem makes of the result, and draws
+    // it with RenderPreview, which finds it current. The default: false.
+    virtual bool CanPrepareInBackground() const;
+    // Whether item (the cache's entry for a file, maybe null) is current, so
+    // that RenderPreview draws it without reading the file.
+    virtual bool HasCurrentPreview(const wxFileBrowserCacheItem* item) const;
+    // Runs on a worker thread, several at once: fills in preview's result
+    // for preview.path at preview.previewSize, looking at control now and
+    // then. It must touch no window and nothing the GUI thread uses.
+    virtual void PreparePreview(tvPreparedPreview& preview, tvTaskControl& control) const;
+    // Runs on the GUI thread: a new cache entry for a prepared preview, or
+    // null.
+    virtual wxFileBrowserCacheItem* MakeCacheItem(const tvPreparedPreview& preview);
 
     // Draws the name strip under the preview: centred, clipped, in the
     // system GUI font. False leaves it to the preview window.
