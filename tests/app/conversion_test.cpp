@@ -370,7 +370,7 @@ TEST_F(Conversion, DeepSamplesAreScaledToEightBits)
         pixels += pixel;
     const wxString path = folder + wxS("/deep.pnm");
     ASSERT_TRUE(WriteTextFile(path, "P6\n4 4\n65535\n" + pixels));
-    browser->SetSelection(path);
+    Select(path);
     ChooseType(wxS("PNG"));
     PressConvert();
 
@@ -404,7 +404,7 @@ TEST_F(Conversion, PhotosAreWrittenUpright)
     for (const wxString& photo : photos)
     {
         SCOPED_TRACE(photo.utf8_string());
-        browser->SetSelection(photo);
+        Select(photo);
         ASSERT_EQ(browser->GetSelection(), photo);
         EXPECT_EQ(Text(ID_ORIGINAL_WIDTH), wxS("120"));
         EXPECT_EQ(Text(ID_ORIGINAL_HEIGHT), wxS("60"));
@@ -465,7 +465,7 @@ TEST_F(Conversion, TheContentTellsTheTypeAndTheNameTheSameType)
     {
         SCOPED_TRACE(std::string(c.name) + " to " + c.type);
         const wxString path = folder + wxS("/") + c.name;
-        browser->SetSelection(path);
+        Select(path);
         ASSERT_EQ(browser->GetSelection(), path);
         ASSERT_TRUE(workspace->CanConvertSelection());
         ChooseType(c.type);
@@ -491,16 +491,13 @@ TEST_F(Conversion, TheContentTellsTheTypeAndTheNameTheSameType)
 // says so as for any file it cannot read.
 TEST_F(Conversion, WithoutTheDecodingHelperSvgAndJpegXlCannotBeLoaded)
 {
+    // Made before the tree reads the home folder, read only once it is opened.
+    const wxString later = MakeTestDir(wxS("later"));
     const wxString svg = folder + wxS("/drawing.svg");
     ASSERT_TRUE(WriteTextFile(svg, "<svg xmlns='http://www.w3.org/2000/svg' width='40' height='20'>"
                                    "<rect width='40' height='20' fill='red'/></svg>"));
     const wxString jxl = folder + wxS("/photo.jxl");
     ASSERT_TRUE(decoderbreakers::VipsCopy(svg, jxl));
-    // Copies for after, which the preview has not seen without the helper.
-    const wxString svgCopy = folder + wxS("/copy.svg");
-    const wxString jxlCopy = folder + wxS("/copy.jxl");
-    ASSERT_TRUE(wxCopyFile(svg, svgCopy));
-    ASSERT_TRUE(wxCopyFile(jxl, jxlCopy));
     {
         // The built helper comes back whatever fails here, for the tests after.
         struct HelperAway
@@ -512,16 +509,21 @@ TEST_F(Conversion, WithoutTheDecodingHelperSvgAndJpegXlCannotBeLoaded)
         ChooseType(wxS("PNG"));
         for (const wxString& path : {svg, jxl})
         {
-            browser->SetSelection(path);
+            Select(path);
             ASSERT_EQ(browser->GetSelection(), path);
             EXPECT_EQ(ConvertExpectingMessage(), wxS("Sorry, could not load this image file.")) << path;
         }
     }
-    // With it, they convert.
+    // With it, they convert: copies in a folder the tree has not read yet,
+    // so neither preview nor prefetch has seen them without the helper.
+    const wxString svgCopy = later + wxS("/copy.svg");
+    const wxString jxlCopy = later + wxS("/copy.jxl");
+    ASSERT_TRUE(wxCopyFile(svg, svgCopy));
+    ASSERT_TRUE(wxCopyFile(jxl, jxlCopy));
     ChooseType(wxS("BMP"));
     for (const wxString& path : {svgCopy, jxlCopy})
     {
-        browser->SetSelection(path);
+        Select(path);
         PressConvert();
         EXPECT_EQ(Identify(path.BeforeLast('.') + wxS(".bmp")), wxS("40 20")) << path;
     }

@@ -25,7 +25,7 @@ protected:
     // Selects a picture and lets the user type a size of their own.
     void SelectForTypedSize(const wxString& picture)
     {
-        browser->SetSelection(picture);
+        Select(picture);
         Click(ID_USE_ORIGINAL_SIZE, false);
     }
 
@@ -96,7 +96,7 @@ TEST_F(FolderConversionWindow, ConvertsTheFolderAndListsWhatFailedAndWhy)
     MakeImage(wxS("twin.bmp"), 4, 4);
     MakeImage(wxS("already.xpm"), 3, 3);
     ASSERT_TRUE(WriteTextFile(folder + wxS("/broken.png"), "\x89PNG\r\n\x1a\n and then nothing"));
-    browser->SetSelection(good);
+    Select(good);
 
     ShownMessage shown;
     wxTEST_DIALOG(RunCommand(ID_CONVERT_FOLDER), ExpectMessageBox(&shown));

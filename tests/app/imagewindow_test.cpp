@@ -199,7 +199,7 @@ TEST_F(Workspace, SelectingAPortraitPhotoShowsItsUprightSize)
     const wxString stored = MakeImage(wxS("stored.jpg"), 400, 300, MakeTestDir(wxS("stored")));
     const wxString photo = folder + wxS("/portrait.jpg");
     ASSERT_TRUE(WriteTextFile(photo, fixtures::WithExifOrientation(ReadTextFile(stored), 6)));
-    browser->SetSelection(photo);
+    Select(photo);
 
     EXPECT_EQ(Text(ID_ORIGINAL_WIDTH), wxS("300"));
     EXPECT_EQ(Text(ID_ORIGINAL_HEIGHT), wxS("400"));
@@ -228,13 +228,13 @@ TEST_F(Workspace, TreeListsPicturesWhateverTheirNames)
     } cases[] = {{photo, "64", "48"}, {scan, "30", "20"}};
     for (const auto& c : cases)
     {
-        browser->SetSelection(c.path);
+        Select(c.path);
         ASSERT_EQ(browser->GetSelection(), c.path);
         EXPECT_TRUE(workspace->CanConvertSelection()) << c.path;
         EXPECT_EQ(Text(ID_ORIGINAL_WIDTH), c.width) << c.path;
         EXPECT_EQ(Text(ID_ORIGINAL_HEIGHT), c.height) << c.path;
     }
-    browser->SetSelection(notes);
+    Select(notes);
     ASSERT_EQ(browser->GetSelection(), notes);
     EXPECT_FALSE(workspace->CanConvertSelection());
 }
