@@ -28,14 +28,18 @@ test: build
 	@cd $(BUILD_DIR) && ../scripts/with-display ctest --output-on-failure -j $(JOBS)
 
 # Builds and runs the preview, C array export, conversion and settings
-# benchmarks; BENCH_ARGS go to Google Benchmark (every program).
+# benchmarks; BENCH_ARGS go to Google Benchmark (every program). Then the
+# responsiveness benchmark, which takes RESPONSIVENESS_ARGS.
 BENCH_ARGS ?= --benchmark_repetitions=3
+RESPONSIVENESS_ARGS ?=
 bench: configure
-	@cmake --build $(BUILD_DIR) -j $(JOBS) --target preview_bench cdata_bench convert_bench settings_bench
+	@cmake --build $(BUILD_DIR) -j $(JOBS) --target preview_bench cdata_bench convert_bench settings_bench \
+	  responsiveness_bench
 	@scripts/with-display $(BUILD_DIR)/bench/preview_bench $(BENCH_ARGS)
 	@$(BUILD_DIR)/bench/cdata_bench $(BENCH_ARGS)
 	@$(BUILD_DIR)/bench/convert_bench $(BENCH_ARGS)
 	@scripts/with-display $(BUILD_DIR)/bench/settings_bench $(BENCH_ARGS)
+	@scripts/with-display $(BUILD_DIR)/bench/responsiveness_bench $(RESPONSIVENESS_ARGS)
 
 # The batch benchmark of tavolux-convert against mogrify and vips over
 # BATCH_PHOTOS generated photographs (bench/batch_bench.sh).
