@@ -27,6 +27,12 @@ run: build
 test: build
 	@cd $(BUILD_DIR) && ../scripts/with-display ctest --output-on-failure -j $(JOBS)
 
+# Formats every C++ source by .clang-format, or checks that it is (CI).
+format: deps
+	@git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format-14 -i
+format-check: deps
+	@scripts/check-format
+
 # Builds and runs the preview, C array export, conversion and settings
 # benchmarks; BENCH_ARGS go to Google Benchmark (every program). Then the
 # responsiveness benchmark, which takes RESPONSIVENESS_ARGS.

@@ -47,11 +47,9 @@ tvSettings::tvSettings()
       m_showWelcomeDialog(true),
       m_mainSashSize(200),
       m_showTrayIcon(true)
-{
-}
+{}
 
-tvSettings::tvSettings(const tvSettings& other)
-    : tvSettings()
+tvSettings::tvSettings(const tvSettings& other) : tvSettings()
 {
     Copy(other);
 }

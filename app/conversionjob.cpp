@@ -14,8 +14,7 @@ tvConversionJob::tvConversionJob(Work work)
           }
           m_done = true;
       })
-{
-}
+{}
 
 tvConversionJob::~tvConversionJob()
 {

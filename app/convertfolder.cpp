@@ -34,14 +34,10 @@ wxString Reason(const tvBatchFailure& failure)
                                 wxFileName(failure.clashesWith).GetFullName());
     switch (failure.result)
     {
-    case tvCONVERT_LOAD_FAILED:
-        return _("Sorry, could not load this image file.");
-    case tvCONVERT_SAVE_FAILED:
-        return _("Sorry, could not save this file.");
-    case tvCONVERT_BAD_SIZE:
-        return _("Please enter a new width and height of at least one pixel.");
-    default:
-        return _("Sorry, could not save this file.");
+    case tvCONVERT_LOAD_FAILED: return _("Sorry, could not load this image file.");
+    case tvCONVERT_SAVE_FAILED: return _("Sorry, could not save this file.");
+    case tvCONVERT_BAD_SIZE: return _("Please enter a new width and height of at least one pixel.");
+    default: return _("Sorry, could not save this file.");
     }
 }
 
@@ -69,9 +65,9 @@ void RunWithProgress(tvFolderConversion& batch, tvImageWindow* workspace)
     while (!batch.IsDone())
     {
         const wxString current = batch.GetCurrentFile();
-        const wxString message = current.empty() ? wxString(_("Looking for images..."))
-                                                  : wxString::Format(_("Converting %s..."),
-                                                                     wxFileName(current).GetFullName());
+        const wxString message = current.empty()
+                                     ? wxString(_("Looking for images..."))
+                                     : wxString::Format(_("Converting %s..."), wxFileName(current).GetFullName());
         const int value = static_cast<int>(batch.GetProgress() * (kProgressRange - 1));
         if (!progress.Update(value, message))
             batch.Cancel();
@@ -97,8 +93,8 @@ bool apConvertFolder(tvImageWindow* workspace)
     const size_t written = batch.GetWritten().size();
     const size_t considered = batch.GetPictureCount() - batch.GetSkippedCount();
     if (batch.WasCancelled())
-        workspace->SetStatusText(wxString::Format(_("Stopped after converting %zu of %zu images."), written,
-                                                  considered));
+        workspace->SetStatusText(
+            wxString::Format(_("Stopped after converting %zu of %zu images."), written, considered));
     else
         workspace->SetStatusText(wxString::Format(_("Converted %zu of %zu images."), written, considered));
 

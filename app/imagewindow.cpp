@@ -190,9 +190,8 @@ bool tvImageWindow::CreateWindows()
     // content, and "*.*" would hide names without a dot.
     m_busy = true;
     m_browserWindow = new wxFileBrowserWindow(browserPage, wxID_ANY, wxPoint(0, 0), wxSize(500, 400),
-                                              wxSP_3D | wxSP_NO_XP_THEME | wxNO_BORDER,
-                                              wxFILE_BROWSER_DEFAULT_STYLE, wxS("*"), 0, nullptr, nullptr,
-                                              wxS("fileBrowserWindow"));
+                                              wxSP_3D | wxSP_NO_XP_THEME | wxNO_BORDER, wxFILE_BROWSER_DEFAULT_STYLE,
+                                              wxS("*"), 0, nullptr, nullptr, wxS("fileBrowserWindow"));
     m_busy = false;
     m_browserWindow->SetSashPosition(m_sashPosition, true);
     m_browserWindow->AddBrowserPlugin(new wxFileBrowserPluginImage);
@@ -238,8 +237,8 @@ wxWindow* tvImageWindow::CreateConversionOptionsPanel(wxWindow* parent)
 
     wxStaticBoxSizer* historyBox =
         new wxStaticBoxSizer(new wxStaticBox(panel, wxID_ANY, _("Folder history")), wxVERTICAL);
-    wxComboBox* history = new wxComboBox(panel, ID_FOLDER_HISTORY, wxEmptyString, wxDefaultPosition,
-                                         wxSize(100, -1), 0, nullptr, wxCB_READONLY | wxCB_DROPDOWN);
+    wxComboBox* history = new wxComboBox(panel, ID_FOLDER_HISTORY, wxEmptyString, wxDefaultPosition, wxSize(100, -1), 0,
+                                         nullptr, wxCB_READONLY | wxCB_DROPDOWN);
     AddTo(historyBox, history, 0, wxEXPAND | wxALIGN_CENTER_VERTICAL | wxALL, 5);
     AddTo(top, historyBox, 0, wxEXPAND | wxALIGN_CENTER_VERTICAL | wxALL, 5);
 
@@ -265,8 +264,8 @@ wxWindow* tvImageWindow::CreateConversionOptionsPanel(wxWindow* parent)
     AddTo(destinationColumn, label(wxS("&Destination folder:")), 0, labelFlags, 5);
     wxBoxSizer* destinationRow = new wxBoxSizer(wxHORIZONTAL);
     AddTo(destinationColumn, destinationRow, 0, wxEXPAND | wxALIGN_CENTER_VERTICAL, 5);
-    wxTextCtrl* destination = new wxTextCtrl(panel, ID_DESTINATION_FOLDER, wxEmptyString, wxDefaultPosition,
-                                             wxSize(80, -1), wxTE_READONLY);
+    wxTextCtrl* destination =
+        new wxTextCtrl(panel, ID_DESTINATION_FOLDER, wxEmptyString, wxDefaultPosition, wxSize(80, -1), wxTE_READONLY);
     AddTo(destinationRow, destination, 1, centred | wxALL, 5);
     wxButton* browse = new wxButton(panel, ID_BROWSE_DESTINATION, _("..."), wxDefaultPosition, wxSize(40, -1), 0);
     AddTo(destinationRow, browse, 0, wxEXPAND | wxALIGN_CENTER_VERTICAL | wxRIGHT | wxTOP | wxBOTTOM, 5);
@@ -285,12 +284,12 @@ wxWindow* tvImageWindow::CreateConversionOptionsPanel(wxWindow* parent)
             AddTo(row, column, 0, centred, 5);
             AddTo(column, label(field.first), 0, labelFlags, 5);
             AddTo(column, new wxTextCtrl(panel, field.second, wxEmptyString, wxDefaultPosition, wxSize(50, -1), style),
-                        0, centred | wxALL, 5);
+                  0, centred | wxALL, 5);
         }
         return box;
     };
     AddTo(sizes, sizeBox(_("Original image size"), ID_ORIGINAL_WIDTH, ID_ORIGINAL_HEIGHT, wxTE_READONLY), 0,
-               centred | wxALL, 5);
+          centred | wxALL, 5);
     sizes->Add(5, 5, 1, BoxFlags(sizes, centred | wxALL), 5);
     wxStaticBoxSizer* newSize = sizeBox(_("New image size"), ID_NEW_WIDTH, ID_NEW_HEIGHT, 0);
     wxCheckBox* keepAspectRatio = new wxCheckBox(panel, ID_KEEP_ASPECT_RATIO, _("&Keep aspect ratio"));
@@ -405,7 +404,8 @@ void tvImageWindow::FollowAspectRatio(int typedId)
         return;
     const bool widthTyped = typedId == ID_NEW_WIDTH;
     wxTextCtrl* typed = wxDynamicCast(m_controlPanel->FindWindow(typedId), wxTextCtrl);
-    wxTextCtrl* other = wxDynamicCast(m_controlPanel->FindWindow(widthTyped ? ID_NEW_HEIGHT : ID_NEW_WIDTH), wxTextCtrl);
+    wxTextCtrl* other =
+        wxDynamicCast(m_controlPanel->FindWindow(widthTyped ? ID_NEW_HEIGHT : ID_NEW_WIDTH), wxTextCtrl);
     long side = 0;
     if (!typed || !other || !typed->GetValue().ToLong(&side) || side < 1 || side > INT_MAX)
         return;
@@ -735,8 +735,8 @@ void tvImageWindow::FollowSelectionInTree()
     tree->Bind(wxEVT_SIZE, &tvImageWindow::OnTreeSize, this);
     // Scroll events come from the toolkit's own adjustments too; only the
     // release of a dragged thumb is surely the user's.
-    const wxEventType inputs[] = {wxEVT_LEFT_DOWN, wxEVT_RIGHT_DOWN, wxEVT_MIDDLE_DOWN,
-                                  wxEVT_MOUSEWHEEL, wxEVT_KEY_DOWN,  wxEVT_SCROLLWIN_THUMBRELEASE};
+    const wxEventType inputs[] = {wxEVT_LEFT_DOWN,  wxEVT_RIGHT_DOWN, wxEVT_MIDDLE_DOWN,
+                                  wxEVT_MOUSEWHEEL, wxEVT_KEY_DOWN,   wxEVT_SCROLLWIN_THUMBRELEASE};
     for (const wxEventType type : inputs)
         tree->Bind(type, &tvImageWindow::OnTreeInput, this);
 }
@@ -764,21 +764,13 @@ bool tvImageWindow::ReportConversion(int result, const wxString& destination, co
 {
     switch (result)
     {
-    case tvCONVERT_OK:
-        SetStatusText(wxString::Format(_("Successfully converted %s."), destination));
-        return true;
+    case tvCONVERT_OK: SetStatusText(wxString::Format(_("Successfully converted %s."), destination)); return true;
     case tvCONVERT_SAME_TYPE:
         apShowMessage(_("Please select an image type different from the current selection's type."), this);
         return false;
-    case tvCONVERT_BAD_SIZE:
-        CheckSize(size);
-        return false;
-    case tvCONVERT_LOAD_FAILED:
-        apShowMessage(kCouldNotLoad, this);
-        return false;
-    case tvCONVERT_SAVE_FAILED:
-        apShowMessage(kCouldNotSave, this);
-        return false;
+    case tvCONVERT_BAD_SIZE: CheckSize(size); return false;
+    case tvCONVERT_LOAD_FAILED: apShowMessage(kCouldNotLoad, this); return false;
+    case tvCONVERT_SAVE_FAILED: apShowMessage(kCouldNotSave, this); return false;
     case tvCONVERT_CANCELLED:
         SetStatusText(wxString::Format(_("Converting %s was cancelled."), wxFileNameFromPath(m_conversionSource)));
         return false;

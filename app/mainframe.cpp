@@ -52,11 +52,9 @@ wxBEGIN_EVENT_TABLE(apMainFrame, wxFrame)
     EVT_UPDATE_UI(wxID_HELP_CONTENTS, apMainFrame::OnUpdateHelpContents)
 wxEND_EVENT_TABLE()
 
-apMainFrame::apMainFrame(wxFrame* parent, wxWindowID id, const wxString& title, const wxPoint& pos,
-                         const wxSize& size, long style)
-    : wxFrame(parent, id, title, pos, size, style),
-      m_imageWindow(nullptr),
-      m_fileMenu(nullptr)
+apMainFrame::apMainFrame(wxFrame* parent, wxWindowID id, const wxString& title, const wxPoint& pos, const wxSize& size,
+                         long style)
+    : wxFrame(parent, id, title, pos, size, style), m_imageWindow(nullptr), m_fileMenu(nullptr)
 {
     UIUtilities::SetStandardWindowVariant(this);
 
@@ -121,8 +119,7 @@ wxMenuBar* apMainFrame::CreateMenuBar()
 
     wxMenu* helpMenu = new wxMenu;
     helpMenu->Append(wxID_HELP_CONTENTS, wxS("&Contents\tF1"), wxS("Show the Tavolux help book"));
-    helpMenu->Append(wxID_CONTEXT_HELP, wxS("What's &This?\tShift+F1"),
-                     wxS("Show help for the next window you click"));
+    helpMenu->Append(wxID_CONTEXT_HELP, wxS("What's &This?\tShift+F1"), wxS("Show help for the next window you click"));
     helpMenu->Append(ID_HELP_ABOUT, wxS("&About Tavolux..."), wxS("About Tavolux"));
 
     wxMenuBar* menuBar = new wxMenuBar;
@@ -239,8 +236,8 @@ void apMainFrame::OnCloseWindow(wxCloseEvent&)
 void apMainFrame::OnAbout(wxCommandEvent&)
 {
     const wxString appName = wxGetApp().GetSettings().GetAppName();
-    const wxString message = appName + tvVersionString() + wxS(" Copyright (c) 2020-2026 Quendrith Software\n")
-                             + wxS("An image conversion application");
+    const wxString message = appName + tvVersionString() + wxS(" Copyright (c) 2020-2026 Quendrith Software\n") +
+                             wxS("An image conversion application");
     wxMessageBox(message, wxS("About ") + appName, wxOK | wxICON_INFORMATION, this);
 }
 

@@ -22,8 +22,8 @@ enum
 class apMainFrame : public wxFrame
 {
 public:
-    apMainFrame(wxFrame* parent, wxWindowID id, const wxString& title, const wxPoint& pos,
-                const wxSize& size, long style);
+    apMainFrame(wxFrame* parent, wxWindowID id, const wxString& title, const wxPoint& pos, const wxSize& size,
+                long style);
     ~apMainFrame() override;
 
     bool Show(bool show = true) override;

@@ -32,8 +32,7 @@ public:
     MessageBoxTitler()
         : m_signal(g_signal_lookup("show", GTK_TYPE_WIDGET)),
           m_hook(g_signal_add_emission_hook(m_signal, 0, TitleUntitledMessageBox, nullptr, nullptr))
-    {
-    }
+    {}
     ~MessageBoxTitler() { g_signal_remove_emission_hook(m_signal, m_hook); }
     MessageBoxTitler(const MessageBoxTitler&) = delete;
     MessageBoxTitler& operator=(const MessageBoxTitler&) = delete;

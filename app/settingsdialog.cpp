@@ -69,8 +69,8 @@ wxButton* MakeSmallButton(wxWindow* parent, int id, const wxString& label)
 
 wxString AskForSoundFile(const tvSoundFileRequest& request)
 {
-    return wxFileSelector(request.title, request.folder, request.defaultFile, request.extension,
-                          request.wildcard, 0, nullptr);
+    return wxFileSelector(request.title, request.folder, request.defaultFile, request.extension, request.wildcard, 0,
+                          nullptr);
 }
 
 tvSoundFilePrompt& SoundFilePrompt()
@@ -96,10 +96,7 @@ wxString DefaultSoundFolder()
 // ---------------------------------------------------------------------------
 // tvSettingsDialog
 
-tvSettingsDialog::tvSettingsDialog(wxWindow* parent)
-    : m_generalPage(nullptr),
-      m_soundPage(nullptr),
-      m_notebook(nullptr)
+tvSettingsDialog::tvSettingsDialog(wxWindow* parent) : m_generalPage(nullptr), m_soundPage(nullptr), m_notebook(nullptr)
 {
     tvSettings& settings = wxGetApp().GetSettings();
 
@@ -287,8 +284,8 @@ tvSoundSettingsDialog::tvSoundSettingsDialog(wxWindow* parent)
     wxBoxSizer* fileGroup = new wxBoxSizer(wxVERTICAL);
     fileGroup->Add(new wxStaticText(this, wxID_STATIC, wxS("&Filename:")), 0);
     wxBoxSizer* fileRow = new wxBoxSizer(wxHORIZONTAL);
-    wxTextCtrl* filename = new wxTextCtrl(this, ID_SOUND_FILENAME, wxString(), wxDefaultPosition,
-                                          wxSize(200, -1), wxTE_READONLY);
+    wxTextCtrl* filename =
+        new wxTextCtrl(this, ID_SOUND_FILENAME, wxString(), wxDefaultPosition, wxSize(200, -1), wxTE_READONLY);
     wxButton* choose = MakeSmallButton(this, ID_CHOOSE_SOUND_FILE, wxS("..."));
     wxButton* play = MakeSmallButton(this, ID_PLAY_SOUND, wxS(">"));
     fileRow->Add(filename, 1, wxALIGN_CENTRE_VERTICAL);

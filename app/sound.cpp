@@ -8,13 +8,9 @@ wxIMPLEMENT_CLASS(tvSound, wxObject);
 
 tvSound::tvSound() = default;
 
-tvSound::tvSound(const wxString& eventName, const wxString& filename)
-    : m_filename(filename), m_eventName(eventName)
-{
-}
+tvSound::tvSound(const wxString& eventName, const wxString& filename) : m_filename(filename), m_eventName(eventName) {}
 
-tvSound::tvSound(const tvSound& other)
-    : wxObject()
+tvSound::tvSound(const tvSound& other) : wxObject()
 {
     *this = other;
 }

@@ -29,12 +29,8 @@ const wxString kHistoryGroup = wxS("FileHistory/");
 
 } // namespace
 
-tvApp::tvApp()
-    : m_fileHistory(kMaxHistoryFiles, wxID_FILE1),
-      m_helpController(nullptr),
-      m_fileSystem(new wxFileSystem)
-{
-}
+tvApp::tvApp() : m_fileHistory(kMaxHistoryFiles, wxID_FILE1), m_helpController(nullptr), m_fileSystem(new wxFileSystem)
+{}
 
 tvApp::~tvApp()
 {
@@ -103,8 +99,8 @@ bool tvApp::OnInit()
     else
         saved.SetPosition(UIUtilities::FitToWorkArea(wxRect(saved.GetPosition(), wxSize(1, 1))).GetPosition());
     const wxRect& rect = m_settings.m_frameRect;
-    apMainFrame* frame = new apMainFrame(nullptr, wxID_ANY, m_settings.GetAppName(), rect.GetPosition(),
-                                         rect.GetSize(), wxDEFAULT_FRAME_STYLE);
+    apMainFrame* frame = new apMainFrame(nullptr, wxID_ANY, m_settings.GetAppName(), rect.GetPosition(), rect.GetSize(),
+                                         wxDEFAULT_FRAME_STYLE);
     SetTopWindow(frame);
 
     {

@@ -13,8 +13,7 @@ wxEND_EVENT_TABLE()
 
 tvTextEditorCtrl::tvTextEditorCtrl(tvImageWindow* owner, wxWindow* parent, wxWindowID id, const wxString& value,
                                    const wxPoint& pos, const wxSize& size, long style)
-    : wxTextCtrl(parent, id, value, pos, size, style),
-      m_imageWindow(owner)
+    : wxTextCtrl(parent, id, value, pos, size, style), m_imageWindow(owner)
 {
     SetFont(wxFont(10, wxFONTFAMILY_MODERN, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL, false, wxEmptyString,
                    wxFONTENCODING_DEFAULT));

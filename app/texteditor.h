@@ -10,8 +10,8 @@ class tvImageWindow;
 class tvTextEditorCtrl : public wxTextCtrl
 {
 public:
-    tvTextEditorCtrl(tvImageWindow* owner, wxWindow* parent, wxWindowID id, const wxString& value,
-                     const wxPoint& pos, const wxSize& size, long style);
+    tvTextEditorCtrl(tvImageWindow* owner, wxWindow* parent, wxWindowID id, const wxString& value, const wxPoint& pos,
+                     const wxSize& size, long style);
 
     tvImageWindow* GetImageWindow() const { return m_imageWindow; }
 

@@ -41,8 +41,7 @@ int main(int argc, char** argv)
         std::snprintf(name, sizeof name, "photo-%03d.%s", index, jpeg ? "jpg" : "png");
         if (jpeg)
             photo.SetOption(wxIMAGE_OPTION_QUALITY, 90);
-        if (!photo.SaveFile(wxString::FromUTF8(folder + "/" + name),
-                            jpeg ? wxBITMAP_TYPE_JPEG : wxBITMAP_TYPE_PNG))
+        if (!photo.SaveFile(wxString::FromUTF8(folder + "/" + name), jpeg ? wxBITMAP_TYPE_JPEG : wxBITMAP_TYPE_PNG))
         {
             std::fprintf(stderr, "batch_photos: could not write %s\n", name);
             return 1;

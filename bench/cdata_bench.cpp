@@ -113,12 +113,9 @@ const char* Label(Target target)
 {
     switch (target)
     {
-    case Target::NewFile:
-        return "new_file";
-    case Target::Overwrite:
-        return "overwrite";
-    case Target::DevNull:
-        break;
+    case Target::NewFile: return "new_file";
+    case Target::Overwrite: return "overwrite";
+    case Target::DevNull: break;
     }
     return "dev_null";
 }
@@ -230,8 +227,7 @@ int main(int argc, char** argv)
 
     // Speed counts only for the right text.
     const std::string checked = g_dir + "/checked.inc";
-    if (!FileUtilities::ConvertFileToCData(wxString::FromUTF8(InputPath()), wxString::FromUTF8(checked), true,
-                                           false) ||
+    if (!FileUtilities::ConvertFileToCData(wxString::FromUTF8(InputPath()), wxString::FromUTF8(checked), true, false) ||
         !VerifyOutput(InputPath(), checked, "random_bin"))
     {
         std::fprintf(stderr, "The output differs from the documented format\n");

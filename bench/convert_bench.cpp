@@ -23,7 +23,6 @@
 #include "support/photograph.h"
 #include "engine/xpmwriter.h"
 
-
 namespace {
 
 using bench::Clock;
@@ -90,7 +89,9 @@ bool GenerateInputs()
 
 bool IsNonEmptyFile(const std::string& path)
 {
-    struct stat status{};
+    struct stat status
+    {
+    };
     return stat(path.c_str(), &status) == 0 && status.st_size > 0;
 }
 

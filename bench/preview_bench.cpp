@@ -322,7 +322,9 @@ void BM_ToolkitReducedJpeg(benchmark::State& state, const Input* input)
         }
         const wxSize target = tvFitInBox(full, box);
         int reduction = 8;
-        const auto reduced = [&full](int by) { return wxSize((full.x + by - 1) / by, (full.y + by - 1) / by); };
+        const auto reduced = [&full](int by) {
+            return wxSize((full.x + by - 1) / by, (full.y + by - 1) / by);
+        };
         while (reduction > 1 && (reduced(reduction).x < target.x || reduced(reduction).y < target.y))
             reduction /= 2;
         wxImage image;

@@ -138,7 +138,8 @@ public:
         wxString last;
         while (pressed < count)
         {
-            const int due = std::min(count, static_cast<int>(Milliseconds(Clock::now() - start) / kKeyRepeatMilliseconds));
+            const int due =
+                std::min(count, static_cast<int>(Milliseconds(Clock::now() - start) / kKeyRepeatMilliseconds));
             for (; pressed < due; ++pressed)
             {
                 const wxTreeItemId next = tree->GetNextSibling(tree->GetSelection());
@@ -315,8 +316,8 @@ int main(int argc, char** argv)
     SaveAs(MakePhotograph(static_cast<int>(4000 * scale), static_cast<int>(3000 * scale)), xpm);
 
     wxGetApp().GetSettings().m_documentDir = folder;
-    auto* frame = new apMainFrame(nullptr, wxID_ANY, wxS("Tavolux"), wxDefaultPosition, wxSize(900, 700),
-                                  wxDEFAULT_FRAME_STYLE);
+    auto* frame =
+        new apMainFrame(nullptr, wxID_ANY, wxS("Tavolux"), wxDefaultPosition, wxSize(900, 700), wxDEFAULT_FRAME_STYLE);
     frame->Show();
     Harness harness(folder, frame);
     harness.SetSourceSize(big);
@@ -342,8 +343,7 @@ int main(int argc, char** argv)
     selectWorkers = harness.SelectTimed(xpm);
 
     std::printf("\nWorst GUI stall and time taken, in ms (synchronous path against worker threads):\n\n");
-    std::printf("| %-34s | %10s | %10s | %10s | %10s |\n", "", "sync stall", "sync time", "work stall",
-                "work time");
+    std::printf("| %-34s | %10s | %10s | %10s | %10s |\n", "", "sync stall", "sync time", "work stall", "work time");
     std::printf("|%s|%s|%s|%s|%s|\n", std::string(36, '-').c_str(), std::string(12, '-').c_str(),
                 std::string(12, '-').c_str(), std::string(12, '-').c_str(), std::string(12, '-').c_str());
     const std::string stepping = "step " + std::to_string(steps) + " photos, last key to preview";

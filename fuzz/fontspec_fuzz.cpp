@@ -42,12 +42,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size)
     int pointSize = 0, family = 0, style = 0, weight = 0;
     bool underlined = false;
     wxString faceName, systemFontName;
-    const bool parsed =
-        kqFontSpecToFont(spec, pointSize, family, style, weight, underlined, faceName, systemFontName);
+    const bool parsed = kqFontSpecToFont(spec, pointSize, family, style, weight, underlined, faceName, systemFontName);
 
     wxString sizeText, familyText, styleText, weightText, underlinedText, faceText, systemText;
-    const bool split = kqFontSpecToFont(spec, sizeText, familyText, styleText, weightText, underlinedText, faceText,
-                                        systemText);
+    const bool split =
+        kqFontSpecToFont(spec, sizeText, familyText, styleText, weightText, underlinedText, faceText, systemText);
     if (split != parsed || systemText != systemFontName)
         Fail("splitting and parsing disagree", spec);
 

@@ -24,8 +24,8 @@ namespace {
 
 wxString ReadThroughFilter(const std::string& stored)
 {
-    wxFSFile file(new wxMemoryInputStream(stored.data(), stored.size()), wxS("memory:fuzz.hte"), wxString(),
-                  wxString(), wxDateTime::Now());
+    wxFSFile file(new wxMemoryInputStream(stored.data(), stored.size()), wxS("memory:fuzz.hte"), wxString(), wxString(),
+                  wxDateTime::Now());
     return wxHtmlFilterEncrypted().ReadFile(file);
 }
 

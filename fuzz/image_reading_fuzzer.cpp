@@ -27,7 +27,7 @@
 namespace {
 
 const char* const kNames[] = {"file.jpg", "file.png", "file.gif", "file.tif", "file.webp", "file.heic",
-                              "file.bmp", "file.pcx", "file.pnm", "file.xpm", "file", "file.txt"};
+                              "file.bmp", "file.pcx", "file.pnm", "file.xpm", "file",      "file.txt"};
 
 std::string g_dir;
 

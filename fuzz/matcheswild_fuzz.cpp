@@ -16,7 +16,12 @@ namespace {
 
 struct Token
 {
-    enum Kind { Star, Any, Literal } kind;
+    enum Kind
+    {
+        Star,
+        Any,
+        Literal
+    } kind;
     wxUniChar ch;
 };
 

@@ -81,8 +81,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     wxRect rect(-1, -1, -1, -1);
     int unitsPerInch = -1;
     wxString outFile;
-    const bool copied = wxMetaFileUtils::CopyPlaceableToMetafile(wxString::FromUTF8(g_input), rect, unitsPerInch,
-                                                                 outFile);
+    const bool copied =
+        wxMetaFileUtils::CopyPlaceableToMetafile(wxString::FromUTF8(g_input), rect, unitsPerInch, outFile);
     std::string output;
     const bool written = ReadAll(g_output, output);
     if (copied != placeable)

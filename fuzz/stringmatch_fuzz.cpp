@@ -24,7 +24,8 @@ struct Separator
 };
 
 const Separator kSeparators[] = {
-    {L"|", false}, {L",", false}, {L";|", false}, {L" ", true}, {L"", true}, {L" \t", true}, {L"*", false}, {L"!", false},
+    {L"|", false}, {L",", false},  {L";|", false}, {L" ", true},
+    {L"", true},   {L" \t", true}, {L"*", false},  {L"!", false},
 };
 
 bool IsAsciiSpace(wxUniChar c)
@@ -70,7 +71,8 @@ std::vector<wxString> Pieces(const wxString& list, const Separator& separator)
 
 [[noreturn]] void Fail(const char* what, const wxString& list, const wxString& text)
 {
-    std::fprintf(stderr, "%s: list \"%s\", text \"%s\"\n", what, tvFuzzDescribe(list).c_str(), tvFuzzDescribe(text).c_str());
+    std::fprintf(stderr, "%s: list \"%s\", text \"%s\"\n", what, tvFuzzDescribe(list).c_str(),
+                 tvFuzzDescribe(text).c_str());
     std::abort();
 }
 

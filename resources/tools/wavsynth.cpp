@@ -49,8 +49,8 @@ std::vector<double> Thud()
         const double seconds = static_cast<double>(i) / kRate;
         const double body = std::sin(2.0 * kPi * 62.0 * seconds) * std::exp(-seconds * 9.0);
         const double knock = Noise(seed) * std::exp(-seconds * 40.0);
-        const double rattle = std::sin(2.0 * kPi * 310.0 * seconds) * std::exp(-seconds * 18.0)
-                              * (0.5 + 0.5 * std::sin(2.0 * kPi * 31.0 * seconds));
+        const double rattle = std::sin(2.0 * kPi * 310.0 * seconds) * std::exp(-seconds * 18.0) *
+                              (0.5 + 0.5 * std::sin(2.0 * kPi * 31.0 * seconds));
         samples[i] = 0.7 * body + 0.35 * knock + 0.15 * rattle;
     }
     return samples;
@@ -69,13 +69,13 @@ bool WriteWave(const char* path, const std::vector<double>& samples)
     out.insert(out.end(), {'R', 'I', 'F', 'F'});
     PutLittleEndian(out, 36 + dataBytes, 4);
     out.insert(out.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
-    PutLittleEndian(out, 16, 4);          // format chunk size
-    PutLittleEndian(out, 1, 2);           // PCM
-    PutLittleEndian(out, 1, 2);           // mono
+    PutLittleEndian(out, 16, 4); // format chunk size
+    PutLittleEndian(out, 1, 2);  // PCM
+    PutLittleEndian(out, 1, 2);  // mono
     PutLittleEndian(out, kRate, 4);
-    PutLittleEndian(out, kRate * 2, 4);   // bytes per second
-    PutLittleEndian(out, 2, 2);           // block align
-    PutLittleEndian(out, 16, 2);          // bits per sample
+    PutLittleEndian(out, kRate * 2, 4); // bytes per second
+    PutLittleEndian(out, 2, 2);         // block align
+    PutLittleEndian(out, 16, 2);        // bits per sample
     out.insert(out.end(), {'d', 'a', 't', 'a'});
     PutLittleEndian(out, dataBytes, 4);
     for (double sample : samples)

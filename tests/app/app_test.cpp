@@ -123,8 +123,7 @@ TEST_F(AppStartup, LoadsTheHistoryIntoTheFileMenuAndSavesItAtExit)
 
     EXPECT_EQ(ReadConfigValue(wxS("FileHistory/file1")), wxS("/pics/a.png"));
     for (int number = 2; number <= 9; ++number)
-        EXPECT_EQ(ReadConfigValue(wxString::Format(wxS("FileHistory/file%d"), number)), wxString())
-            << "file" << number;
+        EXPECT_EQ(ReadConfigValue(wxString::Format(wxS("FileHistory/file%d"), number)), wxString()) << "file" << number;
 }
 
 TEST_F(AppStartup, ExitStoresFrameAndSettingsAndDropsTheHelpController)
@@ -214,8 +213,8 @@ TEST_P(AppFirstRun, ShowsTheWholePreviewAndOpensThePicturesFolder)
         wxString configHome;
         ASSERT_TRUE(wxGetEnv(wxS("XDG_CONFIG_HOME"), &configHome));
         ASSERT_TRUE(WriteTextFile(configHome + wxS("/user-dirs.dirs"), "# written by xdg-user-dirs-update\n"
-                                                                        "XDG_DESKTOP_DIR=\"$HOME/Schreibtisch\"\n"
-                                                                        "XDG_PICTURES_DIR=\"$HOME/Bilder\"\n"));
+                                                                       "XDG_DESKTOP_DIR=\"$HOME/Schreibtisch\"\n"
+                                                                       "XDG_PICTURES_DIR=\"$HOME/Bilder\"\n"));
     }
     if (c.environment)
         wxSetEnv(wxS("XDG_PICTURES_DIR"), pictures);
@@ -306,8 +305,8 @@ TEST_F(AppStartup, DamagedLinesCostNoOtherValue)
     // writes back and on a line it does not know.
     const std::string userName = "UserName=J\xf6rg\n";
     const std::string foreign = "[Other Program]\nnote=caf\xe9 \xff\xfe\n";
-    ASSERT_TRUE(WriteTextFile(ConfigFilePath(), "[Misc]\n" + userName + "[Files]\nDocumentDir=" +
-                                                    folder.utf8_string() + "\n" + foreign));
+    ASSERT_TRUE(WriteTextFile(ConfigFilePath(),
+                              "[Misc]\n" + userName + "[Files]\nDocumentDir=" + folder.utf8_string() + "\n" + foreign));
     ASSERT_TRUE(wxGetApp().OnInit());
 
     // The browser starts in the folder (on the folder or its first file).
@@ -349,8 +348,7 @@ std::set<wxString> FilesIn(const wxString& folder)
     std::set<wxString> names;
     wxDir dir(folder);
     wxString name;
-    for (bool found = dir.GetFirst(&name, wxEmptyString, wxDIR_FILES | wxDIR_HIDDEN); found;
-         found = dir.GetNext(&name))
+    for (bool found = dir.GetFirst(&name, wxEmptyString, wxDIR_FILES | wxDIR_HIDDEN); found; found = dir.GetNext(&name))
         names.insert(name);
     return names;
 }
@@ -379,7 +377,6 @@ TEST_F(AppStartup, FolderInPlaceOfTheSettingsFileIsReportedOnceAndLeftAlone)
     EXPECT_EQ(FilesIn(folder), std::set<wxString>{wxS("inside.txt")});
     EXPECT_EQ(ReadTextFile(folder + wxS("/inside.txt")), "mine");
 }
-
 
 // Fails the running test on every warning or critical that GLib, GDK or GTK
 // log from now on. GLib takes one log writer per process, set once.
@@ -444,7 +441,8 @@ TEST_P(AppStartupShowing, ShowsTheFrameWithoutToolkitWarnings)
 INSTANTIATE_TEST_SUITE_P(
     AppStartup, AppStartupShowing,
     ::testing::Values(StartCase{"first run", ""},
-                      StartCase{"saved window", "[Windows]\nWindowX=40\nWindowY=50\nWindowWidth=700\nWindowHeight=650\n"},
+                      StartCase{"saved window",
+                                "[Windows]\nWindowX=40\nWindowY=50\nWindowWidth=700\nWindowHeight=650\n"},
                       StartCase{"maximized", "[Misc]\nFrameStatus=3\n"}),
     [](const ::testing::TestParamInfo<StartCase>& testCase) {
         std::string name;
@@ -506,9 +504,11 @@ TEST_P(AppFrameState, RestoresTheSavedStateAndStoresOnlyTheNormalRectangle)
 }
 
 INSTANTIATE_TEST_SUITE_P(AppStartup, AppFrameState,
-                         ::testing::Values(FrameStateCase{1, false, false, false}, FrameStateCase{2, true, false, false},
-                                           FrameStateCase{3, false, true, false}, FrameStateCase{0, false, false, false},
-                                           FrameStateCase{7, false, false, false}, FrameStateCase{1, false, false, true},
+                         ::testing::Values(FrameStateCase{1, false, false, false},
+                                           FrameStateCase{2, true, false, false}, FrameStateCase{3, false, true, false},
+                                           FrameStateCase{0, false, false, false},
+                                           FrameStateCase{7, false, false, false},
+                                           FrameStateCase{1, false, false, true},
                                            FrameStateCase{3, false, true, true}));
 
 struct SavedRectCase
@@ -553,23 +553,33 @@ TEST_P(AppSavedRect, FrameStartsWhollyOnTheDisplay)
 
 INSTANTIATE_TEST_SUITE_P(
     AppStartup, AppSavedRect,
-    ::testing::Values(
-        SavedRectCase{"as saved", [](const wxRect& a) { return wxRect(a.x + 40, a.y + 50, 520, 430); },
-                      [](const wxRect& a) { return wxRect(a.x + 40, a.y + 50, 520, 430); }},
-        SavedRectCase{"largest size", [](const wxRect&) { return wxRect(10, 10, INT_MAX, INT_MAX); },
-                      [](const wxRect& a) { return a; }},
-        SavedRectCase{"larger than the display", [](const wxRect& a) { return wxRect(a.x, a.y, 40000, 40000); },
-                      [](const wxRect& a) { return a; }},
-        SavedRectCase{"negative position", [](const wxRect&) { return wxRect(-5000, -3000, 520, 430); },
-                      [](const wxRect& a) { return wxRect(a.x, a.y, 520, 430); }},
-        SavedRectCase{"far past the bottom right", [](const wxRect&) { return wxRect(100000, 100000, 520, 430); },
-                      [](const wxRect& a) {
-                          return wxRect(a.GetRight() + 1 - 520, a.GetBottom() + 1 - 430, 520, 430);
-                      }},
-        SavedRectCase{"over the right edge",
-                      [](const wxRect& a) { return wxRect(a.GetRight() - 100, a.y + 50, 520, 430); },
-                      [](const wxRect& a) { return wxRect(a.GetRight() + 1 - 520, a.y + 50, 520, 430); }}));
-
+    ::testing::Values(SavedRectCase{"as saved", [](const wxRect& a) { return wxRect(a.x + 40, a.y + 50, 520, 430); },
+                                    [](const wxRect& a) {
+                                        return wxRect(a.x + 40, a.y + 50, 520, 430);
+                                    }},
+                      SavedRectCase{"largest size", [](const wxRect&) { return wxRect(10, 10, INT_MAX, INT_MAX); },
+                                    [](const wxRect& a) {
+                                        return a;
+                                    }},
+                      SavedRectCase{"larger than the display",
+                                    [](const wxRect& a) { return wxRect(a.x, a.y, 40000, 40000); },
+                                    [](const wxRect& a) {
+                                        return a;
+                                    }},
+                      SavedRectCase{"negative position", [](const wxRect&) { return wxRect(-5000, -3000, 520, 430); },
+                                    [](const wxRect& a) {
+                                        return wxRect(a.x, a.y, 520, 430);
+                                    }},
+                      SavedRectCase{"far past the bottom right",
+                                    [](const wxRect&) { return wxRect(100000, 100000, 520, 430); },
+                                    [](const wxRect& a) {
+                                        return wxRect(a.GetRight() + 1 - 520, a.GetBottom() + 1 - 430, 520, 430);
+                                    }},
+                      SavedRectCase{"over the right edge",
+                                    [](const wxRect& a) { return wxRect(a.GetRight() - 100, a.y + 50, 520, 430); },
+                                    [](const wxRect& a) {
+                                        return wxRect(a.GetRight() + 1 - 520, a.y + 50, 520, 430);
+                                    }}));
 
 // Whether the environment names a UTF-8 character type; asked without
 // touching the process's own locale.

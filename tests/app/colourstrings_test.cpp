@@ -23,14 +23,10 @@ TEST(ColourStrings, ReadPairsAndFallBackTo255)
         unsigned char red, green, blue;
     };
     const Case cases[] = {
-        {"01ABFF", 1, 171, 255},
-        {"8CACB3", 140, 172, 179},
-        {"7f0000", 255, 0, 0},     // lower case is not a valid pair
-        {"FF00", 255, 0, 255},     // too short: blue missing
-        {"", 255, 255, 255},
-        {"0000001234", 0, 0, 0},   // extra characters ignored
-        {"G10203", 255, 2, 3},
-        {" 10203", 255, 2, 3},
+        {"01ABFF", 1, 171, 255}, {"8CACB3", 140, 172, 179}, {"7f0000", 255, 0, 0}, // lower case is not a valid pair
+        {"FF00", 255, 0, 255},                                                     // too short: blue missing
+        {"", 255, 255, 255},     {"0000001234", 0, 0, 0},                          // extra characters ignored
+        {"G10203", 255, 2, 3},   {" 10203", 255, 2, 3},
     };
     for (const Case& c : cases)
     {

@@ -120,7 +120,7 @@ TEST_F(Conversion, EveryTypeDecodesAtTheExpectedSize)
         const char* output;
     };
     const Case cases[] = {
-        {"XPM", &png, "photo.xpm"}, {"BMP", &png, "photo.bmp"},   {"JPEG", &png, "photo.jpg"},
+        {"XPM", &png, "photo.xpm"},  {"BMP", &png, "photo.bmp"},   {"JPEG", &png, "photo.jpg"},
         {"TIFF", &png, "photo.tif"}, {"PNG", &jpg, "picture.png"},
     };
     for (const Case& c : cases)
@@ -175,7 +175,9 @@ TEST_F(Conversion, CArrayOfFilesWhoseNamesAreNotAscii)
     };
     const Case cases[] = {
         {"d\xc3\xafr/a.png", "a_png"},
-        {"\xc3\xbcn\xc3\xaf" "code.png", "__n__code_png"},
+        {"\xc3\xbcn\xc3\xaf"
+         "code.png",
+         "__n__code_png"},
         {"caf\xe9.png", "caf__png"},
     };
     for (const Case& c : cases)
@@ -238,11 +240,25 @@ TEST_F(Conversion, RefusedConversionsWriteNothing)
         const char* message;
     };
     const Case cases[] = {
-        {"same type", [&] { Select(jpeg); ChooseType(wxS("JPEG")); },
+        {"same type",
+         [&] {
+             Select(jpeg);
+             ChooseType(wxS("JPEG"));
+         },
          "Please select an image type different from the current selection's type."},
-        {"zero width", [&] { Select(png); ChooseType(wxS("BMP")); TypeNewSize(wxS("0"), wxS("5")); },
+        {"zero width",
+         [&] {
+             Select(png);
+             ChooseType(wxS("BMP"));
+             TypeNewSize(wxS("0"), wxS("5"));
+         },
          "Please enter a new width and height of at least one pixel."},
-        {"negative height", [&] { Select(png); ChooseType(wxS("BMP")); TypeNewSize(wxS("5"), wxS("-3")); },
+        {"negative height",
+         [&] {
+             Select(png);
+             ChooseType(wxS("BMP"));
+             TypeNewSize(wxS("5"), wxS("-3"));
+         },
          "Please enter a new width and height of at least one pixel."},
         {"no destination folder",
          [&] {
@@ -389,14 +405,14 @@ TEST_F(Conversion, PhotosAreWrittenUpright)
     const wxString upright = MakeTestDir(wxS("upright")) + wxS("/upright.png");
     ASSERT_TRUE(MagickConvert("-size 120x60 xc:white -fill red -draw 'rectangle 0,0 29,14'", "PNG24", upright));
     // How ImageMagick turns the upright picture into the stored one.
-    const char* const storedFrom[] = {"", "-flop", "-rotate 180", "-flip", "-transpose", "-rotate 270",
-                                      "-transverse", "-rotate 90"};
+    const char* const storedFrom[] = {"",           "-flop",       "-rotate 180", "-flip",
+                                      "-transpose", "-rotate 270", "-transverse", "-rotate 90"};
     std::vector<wxString> photos;
     for (int orientation = 1; orientation <= 8; ++orientation)
     {
         const wxString stored = MakeTestDir(wxS("stored")) + wxS("/stored.jpg");
-        ASSERT_TRUE(MagickConvert(Quoted(upright) + " " + storedFrom[orientation - 1] + " -quality 95", "JPEG",
-                                  stored));
+        ASSERT_TRUE(
+            MagickConvert(Quoted(upright) + " " + storedFrom[orientation - 1] + " -quality 95", "JPEG", stored));
         photos.push_back(folder + wxString::Format(wxS("/photo%d.jpg"), orientation));
         ASSERT_TRUE(WriteTextFile(photos.back(), fixtures::WithExifOrientation(ReadTextFile(stored), orientation)));
     }
@@ -564,8 +580,8 @@ TEST_F(Conversion, CopyPutsTheImageOnTheClipboardAtTheChosenSize)
     // Another program reads it back; this one serves the data meanwhile.
     const wxString pasted = folder + wxS("/pasted.png");
     wxArrayString output, errors;
-    const long status = wxExecute(
-        wxS("sh -c \"xclip -selection clipboard -t image/png -o > '") + pasted + wxS("'\""), output, errors, wxEXEC_SYNC);
+    const long status = wxExecute(wxS("sh -c \"xclip -selection clipboard -t image/png -o > '") + pasted + wxS("'\""),
+                                  output, errors, wxEXEC_SYNC);
     ASSERT_EQ(status, 0) << (errors.empty() ? std::string() : errors[0].utf8_string());
     EXPECT_EQ(Identify(pasted), wxS("20 10"));
 }
@@ -637,7 +653,8 @@ TEST_F(Conversion, NewFileJoinsTheTreeWithoutRereadingTheFolder)
     const wxTreeItemId parent = tree->GetItemParent(tree->GetSelection());
     wxArrayString listed;
     wxTreeItemIdValue cookie;
-    for (wxTreeItemId item = tree->GetFirstChild(parent, cookie); item.IsOk(); item = tree->GetNextChild(parent, cookie))
+    for (wxTreeItemId item = tree->GetFirstChild(parent, cookie); item.IsOk();
+         item = tree->GetNextChild(parent, cookie))
         listed.push_back(tree->GetItemText(item));
     EXPECT_EQ(wxJoin(listed, ' '), wxS("A.png b.png b.xpm c.png"));
 
@@ -662,8 +679,8 @@ TEST_F(Conversion, ClosingDuringAConversionStopsItAndLeavesNothing)
     EXPECT_EQ(wxTheApp->GetTopWindow(), nullptr);
     EXPECT_EQ(FilesIn(folder), wxArrayString(1, &png));
 
-    frame = new apMainFrame(nullptr, wxID_ANY, wxS("Tavolux"), wxDefaultPosition, wxSize(800, 700),
-                            wxDEFAULT_FRAME_STYLE);
+    frame =
+        new apMainFrame(nullptr, wxID_ANY, wxS("Tavolux"), wxDefaultPosition, wxSize(800, 700), wxDEFAULT_FRAME_STYLE);
 }
 
 } // namespace

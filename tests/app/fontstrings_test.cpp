@@ -33,7 +33,9 @@ TEST(FontStrings, ReadFieldsWithSizeRulesAndDefaults)
         {"1001", 12, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL, false, ""},
         // Found by fuzzing: sizes the toolkit cannot scale, styles no enum holds.
         {"11011101", 12, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL, false, ""},
-        {"\x11" "18888,,805", 8, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL, false, ""},
+        {"\x11"
+         "18888,,805",
+         8, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL, false, ""},
         {"12,74,94,400,0,Sans", 12, wxFONTSTYLE_SLANT, wxFONTWEIGHT_NORMAL, false, "Sans"},
     };
     for (const Case& c : cases)
@@ -58,8 +60,7 @@ TEST(FontStrings, WriteAllSixFields)
     EXPECT_EQ(text, wxString::Format(wxS("12,%d,90,400,0,Sans"), static_cast<int>(font.GetFamily())));
 
     const wxFont bold(wxFontInfo(11).Bold().Italic().Underlined().FaceName(wxS("Serif")));
-    EXPECT_EQ(apFontToString(bold),
-              wxString::Format(wxS("11,%d,93,700,1,Serif"), static_cast<int>(bold.GetFamily())));
+    EXPECT_EQ(apFontToString(bold), wxString::Format(wxS("11,%d,93,700,1,Serif"), static_cast<int>(bold.GetFamily())));
 }
 
 TEST(FontStrings, RoundTripKeepsTheFont)

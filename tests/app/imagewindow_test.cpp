@@ -177,8 +177,14 @@ TEST_F(Workspace, SelectingAnImageShowsItsSizeAndFolder)
 
     // A non-image file or a folder clears it all again.
     const std::pair<const char*, std::function<void()>> others[] = {
-        {"text file", [&] { Select(folder + wxS("/notes.txt")); }},
-        {"folder", [&] { SelectFolder(); }},
+        {"text file",
+         [&] {
+             Select(folder + wxS("/notes.txt"));
+         }},
+        {"folder",
+         [&] {
+             SelectFolder();
+         }},
     };
     for (const auto& other : others)
     {
@@ -397,8 +403,8 @@ TEST_F(Workspace, OptionsRoundTripThroughTheConfiguration)
     EXPECT_EQ(ReadConfigValue(wxS("ImageBrowser/RecentFolders20")), wxS("/folder20"));
     EXPECT_EQ(ReadConfigValue(wxS("ImageBrowser/RecentFolders21")), kAbsent);
 
-    apMainFrame* second = new apMainFrame(nullptr, wxID_ANY, wxS("Tavolux"), wxDefaultPosition, wxSize(800, 700),
-                                          wxDEFAULT_FRAME_STYLE);
+    apMainFrame* second =
+        new apMainFrame(nullptr, wxID_ANY, wxS("Tavolux"), wxDefaultPosition, wxSize(800, 700), wxDEFAULT_FRAME_STYLE);
     tvImageWindow* restored = second->GetImageBrowserWindow();
     {
         std::unique_ptr<wxFileConfig> config = tvOpenConfig();
@@ -410,8 +416,7 @@ TEST_F(Workspace, OptionsRoundTripThroughTheConfiguration)
     EXPECT_TRUE(restored->KeepAspectRatio());
     EXPECT_TRUE(wxDynamicCast(restored->FindWindow(ID_KEEP_ASPECT_RATIO), wxCheckBox)->GetValue());
     EXPECT_EQ(restored->GetFolderHistory().size(), 20u);
-    EXPECT_EQ(wxDynamicCast(restored->FindWindow(ID_IMAGE_TYPE_CHOICE), wxChoice)->GetStringSelection(),
-              wxS("TIFF"));
+    EXPECT_EQ(wxDynamicCast(restored->FindWindow(ID_IMAGE_TYPE_CHOICE), wxChoice)->GetStringSelection(), wxS("TIFF"));
     second->Destroy();
 }
 
@@ -483,8 +488,8 @@ TEST_F(Workspace, ClosingWhileAPreviewIsDecodedEndsTheDecode)
     wxDir::GetAllFiles(folder, &files, wxEmptyString, wxDIR_FILES | wxDIR_HIDDEN);
     EXPECT_EQ(files, wxArrayString(1, &big));
 
-    frame = new apMainFrame(nullptr, wxID_ANY, wxS("Tavolux"), wxDefaultPosition, wxSize(800, 700),
-                            wxDEFAULT_FRAME_STYLE);
+    frame =
+        new apMainFrame(nullptr, wxID_ANY, wxS("Tavolux"), wxDefaultPosition, wxSize(800, 700), wxDEFAULT_FRAME_STYLE);
 }
 
 TEST_F(Workspace, TreeLeavesItsViewAloneOnceTheUserScrolls)
@@ -661,8 +666,9 @@ TEST_F(XpmEditing, TooLargeFileIsShownAsSuchAndCannotBeSaved)
     Select(xpm);
 
     EXPECT_FALSE(Editor()->IsEnabled());
-    EXPECT_EQ(Editor()->GetValue(), wxS("This file is too large to edit: 5,242,891 bytes. The text editor takes files of "
-                                        "up to 4,194,304 bytes."));
+    EXPECT_EQ(Editor()->GetValue(),
+              wxS("This file is too large to edit: 5,242,891 bytes. The text editor takes files of "
+                  "up to 4,194,304 bytes."));
     EXPECT_EQ(workspace->GetXPMFilename(), wxString());
     EXPECT_FALSE(SaveEnabled());
     EXPECT_FALSE(workspace->SaveXPM());

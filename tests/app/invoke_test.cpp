@@ -33,8 +33,7 @@ protected:
                                           ": > \"$out.tmp\"\n"
                                           "for a in \"$@\"; do printf '%s\\0' \"$a\" >> \"$out.tmp\"; done\n"
                                           "mv \"$out.tmp\" \"$out\"\n"));
-        ASSERT_TRUE(wxFileName(script).SetPermissions(wxPOSIX_USER_READ | wxPOSIX_USER_WRITE |
-                                                      wxPOSIX_USER_EXECUTE));
+        ASSERT_TRUE(wxFileName(script).SetPermissions(wxPOSIX_USER_READ | wxPOSIX_USER_WRITE | wxPOSIX_USER_EXECUTE));
 
         files = MakeTestDir(wxS("files"));
     }
@@ -45,15 +44,15 @@ protected:
     void RegisterRecorderForPng(const wxString& execLine)
     {
         const wxString applications = TestHome() + wxS("/.local/share/applications");
-        ASSERT_TRUE(WriteTextFile(applications + wxS("/tavolux-test-recorder.desktop"),
-                                  "[Desktop Entry]\n"
-                                  "Type=Application\n"
-                                  "Name=Recorder\n"
-                                  "Exec=" + execLine.utf8_string() + "\n"
-                                  "MimeType=image/png;\n"));
-        ASSERT_TRUE(WriteTextFile(applications + wxS("/defaults.list"),
-                                  "[Default Applications]\n"
-                                  "image/png=tavolux-test-recorder.desktop\n"));
+        ASSERT_TRUE(WriteTextFile(applications + wxS("/tavolux-test-recorder.desktop"), "[Desktop Entry]\n"
+                                                                                        "Type=Application\n"
+                                                                                        "Name=Recorder\n"
+                                                                                        "Exec=" +
+                                                                                            execLine.utf8_string() +
+                                                                                            "\n"
+                                                                                            "MimeType=image/png;\n"));
+        ASSERT_TRUE(WriteTextFile(applications + wxS("/defaults.list"), "[Default Applications]\n"
+                                                                        "image/png=tavolux-test-recorder.desktop\n"));
     }
 
     // The arguments the recorder received, once it has run.

@@ -84,9 +84,8 @@ TEST_F(ListControl, FindsTheColumnAtAPosition)
         int column;
     };
     const Case cases[] = {
-        {3, 30, 0},  {3, 50, 0},  {3, 51, 1},  {3, 110, 1}, {3, 111, 2}, {3, 180, 2},
-        {3, 181, 0}, {3, 500, 0}, {3, -5, 0},  {0, 30, 0},  {2, 111, 0}, {1, 51, 0},
-        {9, 180, 2}, {9, 181, 0},
+        {3, 30, 0},  {3, 50, 0}, {3, 51, 1}, {3, 110, 1}, {3, 111, 2}, {3, 180, 2}, {3, 181, 0},
+        {3, 500, 0}, {3, -5, 0}, {0, 30, 0}, {2, 111, 0}, {1, 51, 0},  {9, 180, 2}, {9, 181, 0},
     };
     for (const Case& c : cases)
         EXPECT_EQ(wxListCtrlFindColumn(*m_list, c.count, c.x), c.column) << c.count << " columns, x " << c.x;

@@ -182,8 +182,7 @@ TEST_F(SplashPage, PlaceholdersAreReplacedWhereverTheyAre)
         std::string text;
     };
     const Case cases[] = {
-        {"<p>Version $VERSION$, again $VERSION$, built $DATE$.</p>",
-         "Version 1.06, again 1.06, built " + date + "."},
+        {"<p>Version $VERSION$, again $VERSION$, built $DATE$.</p>", "Version 1.06, again 1.06, built " + date + "."},
         {"<p>$DATE$$VERSION$$DATE$</p>", date + "1.06" + date},
         {"<p>No placeholders; $VERSION and DATE$ stay.</p>", "No placeholders; $VERSION and DATE$ stay."},
     };
@@ -222,7 +221,9 @@ TEST_F(SplashPage, DamagedArchivesLeaveThePageEmptyWithoutMessages)
         // What the page shows: nothing, or a check of its text.
         std::function<bool(const wxString&)> shows;
     };
-    const auto empty = [](const wxString& text) { return text.empty(); };
+    const auto empty = [](const wxString& text) {
+        return text.empty();
+    };
     const Case cases[] = {
         {"no application folder", false, "", empty},
         {"no archive", false, "", empty},
@@ -232,12 +233,22 @@ TEST_F(SplashPage, DamagedArchivesLeaveThePageEmptyWithoutMessages)
         {"cut in half", true, realArchive.substr(0, realArchive.size() / 2), empty},
         {"end record cut off", true, realArchive.substr(0, realArchive.size() - 12), empty},
         {"no splash.htm in it", true, "", empty},
-        {"not UTF-8", true, "", [](const wxString& text) { return text == wxString(L"Caf\u00e9 cr\u00e8me"); }},
+        {"not UTF-8", true, "",
+         [](const wxString& text) {
+             return text == wxString(L"Caf\u00e9 cr\u00e8me");
+         }},
         {"NUL ends the page", true, "",
-         [](const wxString& text) { return text.Contains(wxS("before")) && !text.Contains(wxS("after")); }},
-        {"every byte value", true, "", [](const wxString& text) { return !text.empty(); }},
+         [](const wxString& text) {
+             return text.Contains(wxS("before")) && !text.Contains(wxS("after"));
+         }},
+        {"every byte value", true, "",
+         [](const wxString& text) {
+             return !text.empty();
+         }},
         {"64 KiB", true, "",
-         [](const wxString& text) { return text.StartsWith(wxS("start")) && text.EndsWith(wxS("end")); }},
+         [](const wxString& text) {
+             return text.StartsWith(wxS("start")) && text.EndsWith(wxS("end"));
+         }},
         // Would take minutes to lay out.
         {"several megabytes", true, "", empty},
     };

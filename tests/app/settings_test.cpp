@@ -279,8 +279,8 @@ TEST_F(Settings, ThousandsOfSoundEntriesMergeByName)
     {
         const std::string n = std::to_string(number);
         const std::string name = number == exitAt ? "Exit Program" : "Event " + std::to_string(number % events);
-        content += "SoundEvent" + n + "=" + name + "\nSoundFilename" + n + "=/sounds/" + n + ".wav\n" +
-                   "SoundEnabled" + n + "=" + std::to_string(number % 2) + "\n";
+        content += "SoundEvent" + n + "=" + name + "\nSoundFilename" + n + "=/sounds/" + n + ".wav\n" + "SoundEnabled" +
+                   n + "=" + std::to_string(number % 2) + "\n";
     }
     ASSERT_TRUE(WriteTextFile(ConfigFilePath(), content));
     tvSettings settings;

@@ -158,10 +158,7 @@ protected:
         button->GetEventHandler()->ProcessEvent(event);
     }
 
-    void Tick(int id, bool checked)
-    {
-        ClickCheckBox(Control<wxCheckBox>(id), checked);
-    }
+    void Tick(int id, bool checked) { ClickCheckBox(Control<wxCheckBox>(id), checked); }
 
     void SelectEvent(int row)
     {
@@ -394,8 +391,14 @@ TEST_F(SettingsDialog, CancelOrCloseRestoresTheSettings)
         std::function<void(tvSettingsDialog*)> leave;
     };
     const Way ways[] = {
-        {"Cancel", [this](tvSettingsDialog*) { Press(wxID_CANCEL); }},
-        {"close box", [](tvSettingsDialog* d) { d->Close(); }},
+        {"Cancel",
+         [this](tvSettingsDialog*) {
+             Press(wxID_CANCEL);
+         }},
+        {"close box",
+         [](tvSettingsDialog* d) {
+             d->Close();
+         }},
     };
     for (const Way& way : ways)
     {

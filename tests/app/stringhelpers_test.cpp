@@ -13,9 +13,17 @@ TEST(StringToInt, ReadsLikeAtoi)
         int expected;
     };
     const Case cases[] = {
-        {"42", 42},       {"  -17xyz", -17}, {"+8", 8},    {"abc", 0}, {"", 0},
-        {"12,74", 12},    {"\t7", 7},        {"3.9", 3},   {"- 4", 0},
-        {"99999999999999999999", 2147483647}, {"-99999999999999999999", -2147483647 - 1},
+        {"42", 42},
+        {"  -17xyz", -17},
+        {"+8", 8},
+        {"abc", 0},
+        {"", 0},
+        {"12,74", 12},
+        {"\t7", 7},
+        {"3.9", 3},
+        {"- 4", 0},
+        {"99999999999999999999", 2147483647},
+        {"-99999999999999999999", -2147483647 - 1},
         {"12\xc3\xbc", 12}, // whatever follows the digits, in any locale
     };
     for (const Case& c : cases)
@@ -36,17 +44,11 @@ TEST(MatchString, SubstringOrWholeWord)
         bool expected;
     };
     const Case cases[] = {
-        {"my car.", "car", true, true},
-        {"my cart", "car", true, false},
-        {"my cart", "car", false, true},
-        {"scar car", "car", true, true},     // the second occurrence qualifies
-        {"car", "car", true, true},
-        {"cars carts", "car", true, false},
-        {"", "car", true, false},
-        {"", "car", false, false},
-        {"Car", "car", false, false},        // case-sensitive
-        {"(car)", "car", true, true},
-        {"car_x", "car", true, true},        // an underscore is not alphanumeric
+        {"my car.", "car", true, true},  {"my cart", "car", true, false},    {"my cart", "car", false, true},
+        {"scar car", "car", true, true}, // the second occurrence qualifies
+        {"car", "car", true, true},      {"cars carts", "car", true, false}, {"", "car", true, false},
+        {"", "car", false, false},       {"Car", "car", false, false}, // case-sensitive
+        {"(car)", "car", true, true},    {"car_x", "car", true, true}, // an underscore is not alphanumeric
         {"x1car", "car", true, false},
     };
     for (const Case& c : cases)

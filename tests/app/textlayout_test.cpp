@@ -98,10 +98,14 @@ TEST(FormatText, CutsTheTextIntoLines)
     };
     const Case cases[] = {
         {"a line as wide as the rectangle fits", wxS("aaaa aaaa aaaa"), pair, {wxS("aaaa aaaa"), wxS("aaaa")}},
-        {"wraps before the word that overflows", wxS("aaaa aaaa aaaa"), pair - 1,
+        {"wraps before the word that overflows",
+         wxS("aaaa aaaa aaaa"),
+         pair - 1,
          {wxS("aaaa"), wxS("aaaa"), wxS("aaaa")}},
-        {"a word too wide on its own gets its own line", wxS("a aaaaaaaaaaaaaaaaaaaa b"),
-         measure.Extent(wxS("a b")).x, {wxS("a"), wxS("aaaaaaaaaaaaaaaaaaaa"), wxS("b")}},
+        {"a word too wide on its own gets its own line",
+         wxS("a aaaaaaaaaaaaaaaaaaaa b"),
+         measure.Extent(wxS("a b")).x,
+         {wxS("a"), wxS("aaaaaaaaaaaaaaaaaaaa"), wxS("b")}},
         {"%n breaks the line", wxS("one%ntwo"), wide, {wxS("one"), wxS("two")}},
         {"a final percent sign is drawn", wxS("done 100%"), wide, {wxS("done 100%")}},
         {"a percent sign keeps the character after it", wxS("a%%nb %x"), wide, {wxS("a%%nb %x")}},
@@ -148,13 +152,23 @@ TEST(FormatText, AlignsLinesInTheRectangle)
     struct Case
     {
         int flags;
-        enum { kLeft, kRight, kCentre } horizontal;
-        enum { kTop, kBottom, kMiddle } vertical;
+        enum
+        {
+            kLeft,
+            kRight,
+            kCentre
+        } horizontal;
+        enum
+        {
+            kTop,
+            kBottom,
+            kMiddle
+        } vertical;
     };
     const Case cases[] = {
-        {0, Case::kLeft, Case::kTop},       {2, Case::kRight, Case::kTop},
-        {4, Case::kCentre, Case::kTop},     {2 | 4, Case::kRight, Case::kTop},
-        {16, Case::kLeft, Case::kBottom},   {32, Case::kLeft, Case::kMiddle},
+        {0, Case::kLeft, Case::kTop},          {2, Case::kRight, Case::kTop},
+        {4, Case::kCentre, Case::kTop},        {2 | 4, Case::kRight, Case::kTop},
+        {16, Case::kLeft, Case::kBottom},      {32, Case::kLeft, Case::kMiddle},
         {16 | 32, Case::kLeft, Case::kBottom}, {4 | 32, Case::kCentre, Case::kMiddle},
         {2 | 16, Case::kRight, Case::kBottom},
     };

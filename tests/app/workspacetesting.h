@@ -63,10 +63,7 @@ protected:
     wxString Text(int id) const { return Control<wxTextCtrl>(id)->GetValue(); }
 
     // Ticks or clears a check box as a click does, sending its event.
-    void Click(int id, bool checked)
-    {
-        ClickCheckBox(Control<wxCheckBox>(id), checked);
-    }
+    void Click(int id, bool checked) { ClickCheckBox(Control<wxCheckBox>(id), checked); }
 
     // Sends a command to the frame as its menu or toolbar does.
     void RunCommand(int id)

@@ -48,8 +48,7 @@ public:
                   }
               }
           })
-    {
-    }
+    {}
 
     ~FifoReleaser() { Stop(); }
 
@@ -147,12 +146,9 @@ INSTANTIATE_TEST_SUITE_P(
                                                         "\"1 1 1 1\",\n\"a c #FF0000\",\n\"a\"};\n"));
                     },
                     true, false},
-        XpmFileCase{"FIFO", [](const wxString& path) { ASSERT_EQ(mkfifo(path.fn_str(), 0600), 0); },
-                    false, false},
+        XpmFileCase{"FIFO", [](const wxString& path) { ASSERT_EQ(mkfifo(path.fn_str(), 0600), 0); }, false, false},
         XpmFileCase{"dangling symlink",
-                    [](const wxString& path) {
-                        ASSERT_EQ(symlink((path + wxS(".gone")).fn_str(), path.fn_str()), 0);
-                    },
+                    [](const wxString& path) { ASSERT_EQ(symlink((path + wxS(".gone")).fn_str(), path.fn_str()), 0); },
                     false, false},
         XpmFileCase{"unreadable file",
                     [](const wxString& path) {
@@ -161,10 +157,8 @@ INSTANTIATE_TEST_SUITE_P(
                     },
                     false, true},
         XpmFileCase{"JPEG named .xpm",
-                    [](const wxString& path) {
-                        ASSERT_TRUE(wxImage(8, 8).SaveFile(path, wxBITMAP_TYPE_JPEG));
-                    },
-                    false, false},
+                    [](const wxString& path) { ASSERT_TRUE(wxImage(8, 8).SaveFile(path, wxBITMAP_TYPE_JPEG)); }, false,
+                    false},
         XpmFileCase{"XPM header before a NUL byte",
                     [](const wxString& path) {
                         ASSERT_TRUE(WriteTextFile(path, "/* XPM */\nstatic" + std::string(1, '\0') + "\n"));
@@ -176,8 +170,7 @@ INSTANTIATE_TEST_SUITE_P(
                     },
                     false, false},
         XpmFileCase{"text without the XPM header",
-                    [](const wxString& path) { ASSERT_TRUE(WriteTextFile(path, "notes\n")); }, false,
-                    false}),
+                    [](const wxString& path) { ASSERT_TRUE(WriteTextFile(path, "notes\n")); }, false, false}),
     [](const ::testing::TestParamInfo<XpmFileCase>& testCase) {
         std::string name;
         for (const char* p = testCase.param.name; *p; ++p)

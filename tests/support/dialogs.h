@@ -22,10 +22,7 @@ struct ShownMessage
 class ExpectMessageBox : public wxExpectModalBase<wxMessageDialog, ExpectMessageBox>
 {
 public:
-    explicit ExpectMessageBox(ShownMessage* shown, int answer = wxID_OK)
-        : m_shown(shown), m_answer(answer)
-    {
-    }
+    explicit ExpectMessageBox(ShownMessage* shown, int answer = wxID_OK) : m_shown(shown), m_answer(answer) {}
 
 protected:
     int OnInvoked(wxMessageDialog* dialog) const override;

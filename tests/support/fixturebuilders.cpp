@@ -75,8 +75,8 @@ std::string BuildBmp(const BmpParts& parts)
     }
     const std::size_t headers = 14 + info.size() + afterInfo.size() + palette.size();
     const std::size_t offset = parts.pixelOffset < 0 ? headers : static_cast<std::size_t>(parts.pixelOffset);
-    return std::string(parts.signature, 2) + Le32(static_cast<std::uint32_t>(headers + parts.pixels.size())) +
-           Le32(0) + Le32(static_cast<std::uint32_t>(offset)) + info + afterInfo + palette + parts.pixels;
+    return std::string(parts.signature, 2) + Le32(static_cast<std::uint32_t>(headers + parts.pixels.size())) + Le32(0) +
+           Le32(static_cast<std::uint32_t>(offset)) + info + afterInfo + palette + parts.pixels;
 }
 
 std::string PackBmpRows(const std::vector<std::uint32_t>& values, int width, unsigned bitCount, bool topDown)
@@ -115,7 +115,9 @@ std::string PackBmpRows(const std::vector<std::uint32_t>& values, int width, uns
 
 std::string EncodeBmpRle(const std::vector<std::uint32_t>& indices, int width, bool fourBits)
 {
-    const auto byte = [](unsigned value) { return std::string(1, static_cast<char>(value)); };
+    const auto byte = [](unsigned value) {
+        return std::string(1, static_cast<char>(value));
+    };
     const int height = static_cast<int>(indices.size()) / width;
     std::string stream;
     for (int y = height - 1; y >= 0; --y)
@@ -234,8 +236,8 @@ std::string WithExifOrientation(const std::string& jpeg, int orientation)
                              std::string(2, '\0') + std::string(4, '\0');
     const std::string payload = std::string("Exif\0\0", 6) + tiff;
     const std::size_t length = payload.size() + 2;
-    const std::string segment = std::string("\xFF\xE1") + static_cast<char>(length >> 8) +
-                                static_cast<char>(length & 0xFF) + payload;
+    const std::string segment =
+        std::string("\xFF\xE1") + static_cast<char>(length >> 8) + static_cast<char>(length & 0xFF) + payload;
     return jpeg.substr(0, 2) + segment + jpeg.substr(2);
 }
 

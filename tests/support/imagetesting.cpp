@@ -162,8 +162,8 @@ RgbaPixels PixelsOf(const wxImage& image)
                 continue;
             for (int c = 0; c < 4; ++c)
                 if (std::abs(a[c] - e[c]) > tolerance)
-                    return ::testing::AssertionFailure() << "pixel (" << x << ", " << y << ") is " << Hex(a)
-                                                         << ", expected " << Hex(e);
+                    return ::testing::AssertionFailure()
+                           << "pixel (" << x << ", " << y << ") is " << Hex(a) << ", expected " << Hex(e);
         }
     return ::testing::AssertionSuccess();
 }

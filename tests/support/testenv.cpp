@@ -46,9 +46,8 @@ bool WaitUntilPlaced(wxWindow* frame, wxWindow* child)
     int still = 0;
     return WaitFor([&] {
         const wxPoint origin = frame->ClientToScreen(wxPoint(0, 0));
-        const bool placed =
-            frame->IsShownOnScreen() &&
-            child->ClientToScreen(wxPoint(0, 0)) == child->GetParent()->ClientToScreen(child->GetPosition());
+        const bool placed = frame->IsShownOnScreen() && child->ClientToScreen(wxPoint(0, 0)) ==
+                                                            child->GetParent()->ClientToScreen(child->GetPosition());
         still = placed && origin == last ? still + 1 : 0;
         last = origin;
         return still >= 5;

@@ -31,9 +31,8 @@ std::string MakeTemporaryFolder()
 void FailTestOnAssert(const wxString& file, int line, const wxString& function, const wxString& condition,
                       const wxString& message)
 {
-    ADD_FAILURE_AT(file.utf8_str(), line)
-        << "wx assertion " << condition.utf8_string() << " in " << function.utf8_string() << ": "
-        << message.utf8_string();
+    ADD_FAILURE_AT(file.utf8_str(), line) << "wx assertion " << condition.utf8_string() << " in "
+                                          << function.utf8_string() << ": " << message.utf8_string();
 }
 
 } // namespace

@@ -20,8 +20,7 @@ class SharedState
 public:
     SharedState(const std::vector<Job>& jobs, const Options& options, int workers)
         : m_jobs(jobs), m_options(options), m_controls(workers), m_busy(workers), m_running(workers)
-    {
-    }
+    {}
 
     void Work(int worker)
     {

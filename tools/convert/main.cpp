@@ -77,8 +77,8 @@ void AddImageWriters()
 
 int UsageError(const std::string& error)
 {
-    std::fprintf(stderr, "tavolux-convert: %s\n%sTry 'tavolux-convert --help' for more information.\n",
-                 error.c_str(), kUsage);
+    std::fprintf(stderr, "tavolux-convert: %s\n%sTry 'tavolux-convert --help' for more information.\n", error.c_str(),
+                 kUsage);
     return kExitUsage;
 }
 
@@ -122,9 +122,15 @@ int Convert(const Options& options)
     tvSetVipsThreadsPerPicture(1);
     CatchSignals();
     BatchObserver observer;
-    observer.finished = [&report](const Outcome& outcome) { report.Finished(outcome); };
-    observer.progress = [&report](double share) { report.Progress(share); };
-    observer.shouldStop = [] { return g_signal != 0; };
+    observer.finished = [&report](const Outcome& outcome) {
+        report.Finished(outcome);
+    };
+    observer.progress = [&report](double share) {
+        report.Progress(share);
+    };
+    observer.shouldStop = [] {
+        return g_signal != 0;
+    };
     RunBatch(plan.jobs, options, observer);
 
     const int signal = g_signal;

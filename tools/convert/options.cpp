@@ -11,38 +11,37 @@ namespace tavolux::cli {
 
 const char* const kUsage = "Usage: tavolux-convert --to xpm|png|bmp|jpeg|tiff|inc [OPTION]... FILE|FOLDER...\n";
 
-const char* const kHelp =
-    "Converts pictures to XPM, PNG, BMP, JPEG or TIFF, or any file to a C array\n"
-    "(inc), as Tavolux does, without a window.\n"
-    "\n"
-    "  -t, --to TYPE      the output type: xpm, png, bmp, jpeg (jpg), tiff (tif) or\n"
-    "                     inc, a C source file with the file's bytes as an array\n"
-    "      --size WxH     exactly W by H pixels; the aspect ratio is not kept\n"
-    "      --width W      W pixels wide, the height following the aspect ratio\n"
-    "      --height H     H pixels high, the width following the aspect ratio\n"
-    "      --fit WxH      the largest size inside W by H, the aspect ratio kept\n"
-    "                     (smaller pictures are enlarged)\n"
-    "                     Without a size option the picture keeps its size; inc\n"
-    "                     takes none.\n"
-    "  -o, --output DIR   write into DIR (made if missing) instead of beside each\n"
-    "                     source; with --recursive, DIR gets the same subfolders\n"
-    "  -r, --recursive    convert the pictures in the subfolders of FOLDER too\n"
-    "  -j, --jobs N       convert N files at a time (default: one per processor)\n"
-    "  -f, --force        replace existing outputs (default: skip them)\n"
-    "  -n, --dry-run      say what would be converted, and write nothing\n"
-    "  -h, --help         show this help and stop\n"
-    "      --version      show the version and stop\n"
-    "      --             end of options: every later argument is a file or folder\n"
-    "\n"
-    "A FOLDER stands for the pictures in it: the files whose extension names a\n"
-    "type Tavolux reads (jpg, jpeg, png, gif, bmp, pcx, pnm, xpm, tif, tiff, ...),\n"
-    "not hidden ones. Each output is named after its source with the type's\n"
-    "extension (photo.png gives photo.xpm). A file is never converted to its own\n"
-    "type, and two sources that would give the same output are both left out.\n"
-    "\n"
-    "Exit status: 0 when every file was converted or skipped, 1 when some failed\n"
-    "or nothing could be written, 2 for a usage error, 130 when interrupted (143\n"
-    "for SIGTERM).\n";
+const char* const kHelp = "Converts pictures to XPM, PNG, BMP, JPEG or TIFF, or any file to a C array\n"
+                          "(inc), as Tavolux does, without a window.\n"
+                          "\n"
+                          "  -t, --to TYPE      the output type: xpm, png, bmp, jpeg (jpg), tiff (tif) or\n"
+                          "                     inc, a C source file with the file's bytes as an array\n"
+                          "      --size WxH     exactly W by H pixels; the aspect ratio is not kept\n"
+                          "      --width W      W pixels wide, the height following the aspect ratio\n"
+                          "      --height H     H pixels high, the width following the aspect ratio\n"
+                          "      --fit WxH      the largest size inside W by H, the aspect ratio kept\n"
+                          "                     (smaller pictures are enlarged)\n"
+                          "                     Without a size option the picture keeps its size; inc\n"
+                          "                     takes none.\n"
+                          "  -o, --output DIR   write into DIR (made if missing) instead of beside each\n"
+                          "                     source; with --recursive, DIR gets the same subfolders\n"
+                          "  -r, --recursive    convert the pictures in the subfolders of FOLDER too\n"
+                          "  -j, --jobs N       convert N files at a time (default: one per processor)\n"
+                          "  -f, --force        replace existing outputs (default: skip them)\n"
+                          "  -n, --dry-run      say what would be converted, and write nothing\n"
+                          "  -h, --help         show this help and stop\n"
+                          "      --version      show the version and stop\n"
+                          "      --             end of options: every later argument is a file or folder\n"
+                          "\n"
+                          "A FOLDER stands for the pictures in it: the files whose extension names a\n"
+                          "type Tavolux reads (jpg, jpeg, png, gif, bmp, pcx, pnm, xpm, tif, tiff, ...),\n"
+                          "not hidden ones. Each output is named after its source with the type's\n"
+                          "extension (photo.png gives photo.xpm). A file is never converted to its own\n"
+                          "type, and two sources that would give the same output are both left out.\n"
+                          "\n"
+                          "Exit status: 0 when every file was converted or skipped, 1 when some failed\n"
+                          "or nothing could be written, 2 for a usage error, 130 when interrupted (143\n"
+                          "for SIGTERM).\n";
 
 namespace {
 
@@ -56,12 +55,18 @@ enum LongOnly
 };
 
 const option kOptions[] = {
-    {"to", required_argument, nullptr, 't'},     {"size", required_argument, nullptr, kSize},
-    {"width", required_argument, nullptr, kWidth}, {"height", required_argument, nullptr, kHeight},
-    {"fit", required_argument, nullptr, kFit},     {"output", required_argument, nullptr, 'o'},
-    {"recursive", no_argument, nullptr, 'r'},      {"jobs", required_argument, nullptr, 'j'},
-    {"force", no_argument, nullptr, 'f'},          {"dry-run", no_argument, nullptr, 'n'},
-    {"help", no_argument, nullptr, 'h'},           {"version", no_argument, nullptr, kVersion},
+    {"to", required_argument, nullptr, 't'},
+    {"size", required_argument, nullptr, kSize},
+    {"width", required_argument, nullptr, kWidth},
+    {"height", required_argument, nullptr, kHeight},
+    {"fit", required_argument, nullptr, kFit},
+    {"output", required_argument, nullptr, 'o'},
+    {"recursive", no_argument, nullptr, 'r'},
+    {"jobs", required_argument, nullptr, 'j'},
+    {"force", no_argument, nullptr, 'f'},
+    {"dry-run", no_argument, nullptr, 'n'},
+    {"help", no_argument, nullptr, 'h'},
+    {"version", no_argument, nullptr, kVersion},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -75,7 +80,7 @@ bool ParseType(std::string name, wxString& typeName)
     {
         const char* name;
         const char* typeName;
-    } kTypes[] = {{"xpm", "XPM"},  {"png", "PNG"},   {"bmp", "BMP"}, {"jpeg", "JPEG"},
+    } kTypes[] = {{"xpm", "XPM"},  {"png", "PNG"},   {"bmp", "BMP"},  {"jpeg", "JPEG"},
                   {"jpg", "JPEG"}, {"tiff", "TIFF"}, {"tif", "TIFF"}, {"inc", "INC"}};
     for (const auto& type : kTypes)
         if (name == type.name)
@@ -193,9 +198,7 @@ CommandLine ParseCommandLine(int argc, char** argv, int defaultJobs, Options& op
         case 'n': options.dryRun = true; break;
         case 'h': return CommandLine::ShowHelp;
         case kVersion: return CommandLine::ShowVersion;
-        case ':':
-            error = std::string(argv[optind - 1]) + " needs a value";
-            return CommandLine::UsageError;
+        case ':': error = std::string(argv[optind - 1]) + " needs a value"; return CommandLine::UsageError;
         default:
             // optopt names an unknown short option; a long one is the
             // argument just read.

@@ -95,10 +95,11 @@ class FolderScan
 {
 public:
     FolderScan(const Options& options, std::vector<Source>& sources, std::vector<Note>& notes)
-        : m_options(options), m_sources(sources), m_notes(notes),
+        : m_options(options),
+          m_sources(sources),
+          m_notes(notes),
           m_outputType(wxDetermineImageType(wxS("x") + tvOutputTypeExtension(options.typeName)))
-    {
-    }
+    {}
 
     // relative: the subfolder below the folder named on the command line,
     // mirrored below --output.
@@ -167,8 +168,8 @@ std::vector<Source> FindSources(const Options& options, std::vector<Note>& notes
         const wxString path = WithoutTrailingSlashes(input);
         struct stat status;
         if (stat(Bytes(path).c_str(), &status) != 0)
-            notes.push_back({Note::Kind::Failed, input, errno == ENOENT || errno == ENOTDIR ? kNoSuchFile
-                                                                                           : kCouldNotLoad});
+            notes.push_back(
+                {Note::Kind::Failed, input, errno == ENOENT || errno == ENOTDIR ? kNoSuchFile : kCouldNotLoad});
         else if (S_ISDIR(status.st_mode))
             scan.Scan(path, wxString());
         else
@@ -266,8 +267,7 @@ Plan MakePlan(const Options& options)
         if (sharing.size() > 1)
         {
             const Job* other = sharing[sharing[0] == &job ? 1 : 0];
-            plan.notes.push_back({Note::Kind::Failed, job.source,
-                                  SameOutputMessage(other->source, job.destination)});
+            plan.notes.push_back({Note::Kind::Failed, job.source, SameOutputMessage(other->source, job.destination)});
             continue;
         }
         if (Exists(job.destination) && !options.force)

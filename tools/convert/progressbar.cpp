@@ -21,8 +21,8 @@ int TerminalWidth(std::FILE* terminal)
 std::string Render(double share, std::size_t done, std::size_t total, int width)
 {
     share = std::clamp(share, 0.0, 1.0);
-    const std::string counts = " " + std::to_string(static_cast<int>(share * 100)) + "% " + std::to_string(done) +
-                               "/" + std::to_string(total) + " files";
+    const std::string counts = " " + std::to_string(static_cast<int>(share * 100)) + "% " + std::to_string(done) + "/" +
+                               std::to_string(total) + " files";
     // The last column stays free: writing into it wraps some terminals.
     const int barWidth = std::max(10, width - 1 - static_cast<int>(counts.size()) - 2);
     const int filled = static_cast<int>(share * barWidth);
@@ -31,9 +31,7 @@ std::string Render(double share, std::size_t done, std::size_t total, int width)
 
 } // namespace
 
-ProgressBar::ProgressBar(std::FILE* terminal, bool enabled) : m_terminal(terminal), m_enabled(enabled)
-{
-}
+ProgressBar::ProgressBar(std::FILE* terminal, bool enabled) : m_terminal(terminal), m_enabled(enabled) {}
 
 void ProgressBar::Show(double share, std::size_t done, std::size_t total)
 {

@@ -13,9 +13,7 @@ std::string Bytes(const wxString& path)
 
 } // namespace
 
-Report::Report(std::size_t total, bool progressBar) : m_total(total), m_bar(stderr, progressBar)
-{
-}
+Report::Report(std::size_t total, bool progressBar) : m_total(total), m_bar(stderr, progressBar) {}
 
 void Report::Failed(const wxString& file, const std::string& message)
 {

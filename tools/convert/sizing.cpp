@@ -47,9 +47,8 @@ bool IsWithinLimit(const PixelSize& size)
 
 bool ParseCount(const std::string& text, long max, long& value)
 {
-    if (text.empty() || text.size() > 10 || !std::all_of(text.begin(), text.end(), [](char c) {
-            return c >= '0' && c <= '9';
-        }))
+    if (text.empty() || text.size() > 10 ||
+        !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
         return false;
     const long parsed = std::stol(text);
     if (parsed < 1 || parsed > max)

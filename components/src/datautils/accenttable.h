@@ -10,6 +10,7 @@ struct tvAccentTableEntry
     const char* replacement;
 };
 
+// clang-format off
 inline constexpr tvAccentTableEntry tvAccentTable[] = {
     {0x00C0, "A"},     // LATIN CAPITAL LETTER A WITH GRAVE
     {0x00C1, "A"},     // LATIN CAPITAL LETTER A WITH ACUTE
@@ -942,5 +943,6 @@ inline constexpr tvAccentTableEntry tvAccentTable[] = {
     {0x1DF1D, "c"},    // LATIN SMALL LETTER C WITH RETROFLEX HOOK
     {0x1DF1E, "s"},    // LATIN SMALL LETTER S WITH CURL
 };
+// clang-format on
 
 #endif

@@ -14,8 +14,7 @@
 
 wxIMPLEMENT_CLASS(wxAppResources, wxObject);
 
-namespace
-{
+namespace {
 
 const char* const kBitmapError = "Failed to load bitmap from resources: %s";
 
@@ -40,9 +39,7 @@ void AddMemoryBitmap(const wxString& name, const wxBitmap& bitmap, int bitmapTyp
 
 } // namespace
 
-wxAppResources::wxAppResources() : m_fileSystem(nullptr)
-{
-}
+wxAppResources::wxAppResources() : m_fileSystem(nullptr) {}
 
 wxAppResources::~wxAppResources()
 {
@@ -104,8 +101,8 @@ wxString wxAppResources::ExistingLooseFile(const wxString& name) const
     return wxFileExists(path) ? path : wxString();
 }
 
-bool wxAppResources::FinishBitmapLoad(wxBitmap& bitmap, const wxString& name, const wxString& location,
-                                      int bitmapType, bool addToMemoryFS) const
+bool wxAppResources::FinishBitmapLoad(wxBitmap& bitmap, const wxString& name, const wxString& location, int bitmapType,
+                                      bool addToMemoryFS) const
 {
     if (!bitmap.IsOk())
         wxLogError(kBitmapError, location);

@@ -204,8 +204,7 @@ int DataUtilities::HexToDec(const wxString& hex)
         const int low = HexPair(digits, 2);
         return high < 0 || low < 0 ? 0 : high * 256 + low;
     }
-    default:
-        return 0;
+    default: return 0;
     }
 }
 
@@ -324,11 +323,13 @@ wxRect DataUtilities::CombineRectangles(const wxRect& rect1, const wxRect& rect2
     // In 64 bits, limited to what a wxRect can hold.
     const long long left = std::min(rect1.x, rect2.x);
     const long long top = std::min(rect1.y, rect2.y);
-    const long long right = std::max(static_cast<long long>(rect1.x) + rect1.width,
-                                     static_cast<long long>(rect2.x) + rect2.width);
-    const long long bottom = std::max(static_cast<long long>(rect1.y) + rect1.height,
-                                      static_cast<long long>(rect2.y) + rect2.height);
-    const auto clamp = [](long long value) { return static_cast<int>(std::min<long long>(value, INT_MAX)); };
+    const long long right =
+        std::max(static_cast<long long>(rect1.x) + rect1.width, static_cast<long long>(rect2.x) + rect2.width);
+    const long long bottom =
+        std::max(static_cast<long long>(rect1.y) + rect1.height, static_cast<long long>(rect2.y) + rect2.height);
+    const auto clamp = [](long long value) {
+        return static_cast<int>(std::min<long long>(value, INT_MAX));
+    };
     return wxRect(static_cast<int>(left), static_cast<int>(top), clamp(right - left), clamp(bottom - top));
 }
 
@@ -785,8 +786,8 @@ wxString DataUtilities::EscapeText2(const wxString& text)
 {
     // "%" first, so that the escapes added later stay as they are.
     static const char* const replacements[][2] = {
-        {"%", "%25"}, {"#", "%23"}, {":", "%3A"}, {"&", "%26"}, {"!", "%21"}, {"$", "%24"}, {"'", "%27"},
-        {"(", "%28"}, {")", "%29"}, {"*", "%2A"}, {"+", "%2B"}, {",", "%2C"}, {"/", "%2F"}, {";", "%3B"},
+        {"%", "%25"}, {"#", "%23"}, {":", "%3A"}, {"&", "%26"}, {"!", "%21"}, {"$", "%24"},  {"'", "%27"},
+        {"(", "%28"}, {")", "%29"}, {"*", "%2A"}, {"+", "%2B"}, {",", "%2C"}, {"/", "%2F"},  {";", "%3B"},
         {"=", "%3D"}, {"?", "%3F"}, {"@", "%40"}, {"[", "%5B"}, {"]", "%5D"}, {"\"", "%22"},
     };
     wxString result = text;
@@ -944,10 +945,10 @@ wxString DataUtilities::GetOsDescription()
 wxString DataUtilities::GetMoreHelpfulOSVersion(const wxString& description)
 {
     static const char* const names[][2] = {
-        {"Windows NT 5.0", "Windows 2000"},  {"Windows NT 5.1", "Windows XP (32-bit)"},
+        {"Windows NT 5.0", "Windows 2000"},        {"Windows NT 5.1", "Windows XP (32-bit)"},
         {"Windows NT 5.2", "Windows XP (64-bit)"}, {"Windows NT 6.0", "Windows Vista"},
-        {"Windows NT 6.1", "Windows 7"},     {"Windows NT 6.2", "Windows 8+"},
-        {"Windows NT 6.3", "Windows 8.1"},   {"Windows NT 10.0", "Windows 10"},
+        {"Windows NT 6.1", "Windows 7"},           {"Windows NT 6.2", "Windows 8+"},
+        {"Windows NT 6.3", "Windows 8.1"},         {"Windows NT 10.0", "Windows 10"},
     };
     wxString result = description;
     for (const auto& pair : names)

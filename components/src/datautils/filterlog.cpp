@@ -1,9 +1,6 @@
 #include "datautils/filterlog.h"
 
-wxFilterLog::wxFilterLog(const wxArrayString& patterns)
-    : m_previous(wxLog::GetActiveTarget()), m_patterns(patterns)
-{
-}
+wxFilterLog::wxFilterLog(const wxArrayString& patterns) : m_previous(wxLog::GetActiveTarget()), m_patterns(patterns) {}
 
 wxFilterLog::~wxFilterLog()
 {

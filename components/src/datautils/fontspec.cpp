@@ -15,10 +15,8 @@ struct NamedValue
 };
 
 const NamedValue kSystemFonts[] = {
-    {"wxSYS_OEM_FIXED_FONT", wxSYS_OEM_FIXED_FONT},
-    {"wxSYS_ANSI_FIXED_FONT", wxSYS_ANSI_FIXED_FONT},
-    {"wxSYS_SYSTEM_FONT", wxSYS_SYSTEM_FONT},
-    {"wxSYS_DEVICE_DEFAULT_FONT", wxSYS_DEVICE_DEFAULT_FONT},
+    {"wxSYS_OEM_FIXED_FONT", wxSYS_OEM_FIXED_FONT},     {"wxSYS_ANSI_FIXED_FONT", wxSYS_ANSI_FIXED_FONT},
+    {"wxSYS_SYSTEM_FONT", wxSYS_SYSTEM_FONT},           {"wxSYS_DEVICE_DEFAULT_FONT", wxSYS_DEVICE_DEFAULT_FONT},
     {"wxSYS_DEFAULT_GUI_FONT", wxSYS_DEFAULT_GUI_FONT},
 };
 
@@ -26,9 +24,9 @@ const NamedValue kSystemFonts[] = {
 // the weights beyond light and bold are here because kqFontToFontSpec writes
 // them, and what it writes must read back as the same font.
 const NamedValue kFamilies[] = {
-    {"wxFONTFAMILY_DEFAULT", wxFONTFAMILY_DEFAULT}, {"wxFONTFAMILY_DECORATIVE", wxFONTFAMILY_DECORATIVE},
-    {"wxFONTFAMILY_ROMAN", wxFONTFAMILY_ROMAN},     {"wxFONTFAMILY_SCRIPT", wxFONTFAMILY_SCRIPT},
-    {"wxFONTFAMILY_SWISS", wxFONTFAMILY_SWISS},     {"wxFONTFAMILY_MODERN", wxFONTFAMILY_MODERN},
+    {"wxFONTFAMILY_DEFAULT", wxFONTFAMILY_DEFAULT},   {"wxFONTFAMILY_DECORATIVE", wxFONTFAMILY_DECORATIVE},
+    {"wxFONTFAMILY_ROMAN", wxFONTFAMILY_ROMAN},       {"wxFONTFAMILY_SCRIPT", wxFONTFAMILY_SCRIPT},
+    {"wxFONTFAMILY_SWISS", wxFONTFAMILY_SWISS},       {"wxFONTFAMILY_MODERN", wxFONTFAMILY_MODERN},
     {"wxFONTFAMILY_TELETYPE", wxFONTFAMILY_TELETYPE},
 };
 
@@ -39,11 +37,11 @@ const NamedValue kStyles[] = {
 };
 
 const NamedValue kWeights[] = {
-    {"wxFONTWEIGHT_THIN", wxFONTWEIGHT_THIN},           {"wxFONTWEIGHT_EXTRALIGHT", wxFONTWEIGHT_EXTRALIGHT},
-    {"wxFONTWEIGHT_LIGHT", wxFONTWEIGHT_LIGHT},         {"wxFONTWEIGHT_NORMAL", wxFONTWEIGHT_NORMAL},
-    {"wxFONTWEIGHT_MEDIUM", wxFONTWEIGHT_MEDIUM},       {"wxFONTWEIGHT_SEMIBOLD", wxFONTWEIGHT_SEMIBOLD},
-    {"wxFONTWEIGHT_BOLD", wxFONTWEIGHT_BOLD},           {"wxFONTWEIGHT_EXTRABOLD", wxFONTWEIGHT_EXTRABOLD},
-    {"wxFONTWEIGHT_HEAVY", wxFONTWEIGHT_HEAVY},         {"wxFONTWEIGHT_EXTRAHEAVY", wxFONTWEIGHT_EXTRAHEAVY},
+    {"wxFONTWEIGHT_THIN", wxFONTWEIGHT_THIN},     {"wxFONTWEIGHT_EXTRALIGHT", wxFONTWEIGHT_EXTRALIGHT},
+    {"wxFONTWEIGHT_LIGHT", wxFONTWEIGHT_LIGHT},   {"wxFONTWEIGHT_NORMAL", wxFONTWEIGHT_NORMAL},
+    {"wxFONTWEIGHT_MEDIUM", wxFONTWEIGHT_MEDIUM}, {"wxFONTWEIGHT_SEMIBOLD", wxFONTWEIGHT_SEMIBOLD},
+    {"wxFONTWEIGHT_BOLD", wxFONTWEIGHT_BOLD},     {"wxFONTWEIGHT_EXTRABOLD", wxFONTWEIGHT_EXTRABOLD},
+    {"wxFONTWEIGHT_HEAVY", wxFONTWEIGHT_HEAVY},   {"wxFONTWEIGHT_EXTRAHEAVY", wxFONTWEIGHT_EXTRAHEAVY},
 };
 
 const int kDefaultSize = 10;
@@ -243,8 +241,8 @@ bool IsUnderlinedText(const wxString& lowerCaseText)
 }
 
 bool SplitSpec(const wxString& spec, const wxString& defaultFamily, const wxString& defaultStyle,
-               const wxString& defaultWeight, wxString& pointSize, wxString& family, wxString& style,
-               wxString& weight, wxString& underlined, wxString& faceName, wxString& systemFontName)
+               const wxString& defaultWeight, wxString& pointSize, wxString& family, wxString& style, wxString& weight,
+               wxString& underlined, wxString& faceName, wxString& systemFontName)
 {
     pointSize.clear();
     family = defaultFamily;
@@ -366,8 +364,8 @@ wxString kqFontWeightOldToNew(const wxString& name)
     return OldToNew(name, wxS("wxFONTWEIGHT"));
 }
 
-bool kqFontSpecToFont(const wxString& spec, int& pointSize, int& family, int& style, int& weight,
-                      bool& underlined, wxString& faceName, wxString& systemFontName)
+bool kqFontSpecToFont(const wxString& spec, int& pointSize, int& family, int& style, int& weight, bool& underlined,
+                      wxString& faceName, wxString& systemFontName)
 {
     FontValues values;
     systemFontName.clear();
@@ -458,11 +456,11 @@ bool kqFontSpecToFont(const wxString& spec, wxFont& font)
     return true;
 }
 
-bool kqFontSpecToFont(const wxString& spec, wxString& pointSize, wxString& family, wxString& style,
-                      wxString& weight, wxString& underlined, wxString& faceName, wxString& systemFontName)
+bool kqFontSpecToFont(const wxString& spec, wxString& pointSize, wxString& family, wxString& style, wxString& weight,
+                      wxString& underlined, wxString& faceName, wxString& systemFontName)
 {
-    return SplitSpec(spec, wxS("wxFONTFAMILY_SWISS"), wxS("wxFONTSTYLE_NORMAL"), wxS("wxFONTWEIGHT_NORMAL"),
-                     pointSize, family, style, weight, underlined, faceName, systemFontName);
+    return SplitSpec(spec, wxS("wxFONTFAMILY_SWISS"), wxS("wxFONTSTYLE_NORMAL"), wxS("wxFONTWEIGHT_NORMAL"), pointSize,
+                     family, style, weight, underlined, faceName, systemFontName);
 }
 
 wxString kqFontSpecToCode(const wxString& spec)
@@ -472,8 +470,8 @@ wxString kqFontSpecToCode(const wxString& spec)
                    family, style, weight, underlined, face, systemFont))
         return wxS("wxFont()");
 
-    const wxString base =
-        systemFont.empty() ? wxString(wxS("wxNORMAL_FONT->")) : wxS("wxSystemSettings::GetFont(") + systemFont + wxS(").");
+    const wxString base = systemFont.empty() ? wxString(wxS("wxNORMAL_FONT->"))
+                                             : wxS("wxSystemSettings::GetFont(") + systemFont + wxS(").");
 
     wxString factor;
     if (size == kDefault || size == wxS("0"))

@@ -50,8 +50,8 @@ wxString kqFontWeightOldToNew(const wxString& name);
 // an empty text and for a lone text that is neither a system font name nor a
 // valid size; the outputs then hold the defaults (10, Swiss, normal, normal,
 // not underlined, no face).
-bool kqFontSpecToFont(const wxString& spec, int& pointSize, int& family, int& style, int& weight,
-                      bool& underlined, wxString& faceName, wxString& systemFontName);
+bool kqFontSpecToFont(const wxString& spec, int& pointSize, int& family, int& style, int& weight, bool& underlined,
+                      wxString& faceName, wxString& systemFontName);
 
 // The font a font specification describes, with sizes of 0 or less made 10.
 // Returns whether font now holds a valid font; on failure font is untouched.
@@ -61,8 +61,8 @@ bool kqFontSpecToFont(const wxString& spec, wxFont& font);
 // in their new spelling (defaults wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL,
 // wxFONTWEIGHT_NORMAL), underlined in lower case. A lone system font name
 // gives "default" for all six texts. Same failures as the value parser.
-bool kqFontSpecToFont(const wxString& spec, wxString& pointSize, wxString& family, wxString& style,
-                      wxString& weight, wxString& underlined, wxString& faceName, wxString& systemFontName);
+bool kqFontSpecToFont(const wxString& spec, wxString& pointSize, wxString& family, wxString& style, wxString& weight,
+                      wxString& underlined, wxString& faceName, wxString& systemFontName);
 
 // A C++ expression that creates the font, such as
 // wxFont(12, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_BOLD, false, wxT("DejaVu Sans")).

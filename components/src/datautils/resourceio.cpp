@@ -9,11 +9,9 @@
 #include <wx/strconv.h>
 #include <wx/wfstream.h>
 
-namespace ResourceIO
-{
+namespace ResourceIO {
 
-namespace
-{
+namespace {
 
 // Sizes of archive members come from the archive itself; a damaged one must
 // not make us reserve gigabytes up front.
@@ -140,8 +138,8 @@ void AddMemoryImage(const wxString& name, const wxImage& image, int bitmapType)
     if (!image.IsOk())
         return;
     wxMemoryBuffer bytes;
-    if (SaveImage(image, bitmapType, bytes) || SaveImage(image, wxBITMAP_TYPE_PNG, bytes)
-        || SaveImage(image, wxBITMAP_TYPE_BMP, bytes))
+    if (SaveImage(image, bitmapType, bytes) || SaveImage(image, wxBITMAP_TYPE_PNG, bytes) ||
+        SaveImage(image, wxBITMAP_TYPE_BMP, bytes))
         AddMemoryFile(name, bytes.GetData(), bytes.GetDataLen());
 }
 

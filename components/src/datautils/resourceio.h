@@ -12,8 +12,7 @@ class WXDLLIMPEXP_FWD_BASE wxInputStream;
 
 // Byte-level helpers shared by the resource loaders. None of them silences
 // the toolkit's log; callers that read damaged archives do that themselves.
-namespace ResourceIO
-{
+namespace ResourceIO {
 
 // Everything up to the end of the stream or its first read error, so a
 // damaged archive member gives what could be read.

@@ -28,12 +28,10 @@ public:
     // bool as well as to wxString, and the call would be ambiguous.
     wxStringMatch(const wxString& list, long flags, const char* separator)
         : wxStringMatch(list, flags, wxString(separator))
-    {
-    }
+    {}
     wxStringMatch(const wxString& list, long flags, const wchar_t* separator)
         : wxStringMatch(list, flags, wxString(separator))
-    {
-    }
+    {}
     wxStringMatch(const wxStringMatch& other) : wxObject() { Copy(other); }
     wxStringMatch& operator=(const wxStringMatch& other)
     {

@@ -152,8 +152,7 @@ bool apReadAttributeValue(wxVariant& value, wxDataInputStream& data)
         read = wxVariant(text, name);
         break;
     }
-    default:
-        return false;
+    default: return false;
     }
 
     value = read;

@@ -55,16 +55,12 @@ bool KindOfInfoHeader(std::uint32_t size, InfoKind& kind)
 {
     switch (size)
     {
-    case 12:
-        kind = InfoKind::Os2Core;
-        return true;
+    case 12: kind = InfoKind::Os2Core; return true;
     case 40:
     case 52:
     case 56:
     case 108:
-    case 124:
-        kind = InfoKind::Windows;
-        return true;
+    case 124: kind = InfoKind::Windows; return true;
     default:
         // OS/2 2.x headers may stop after any field.
         kind = InfoKind::Os2Version2;
@@ -116,15 +112,9 @@ bool EncodingOf(std::uint32_t compression, InfoKind kind, BmpEncoding& encoding,
     masksAfterHeader = 0;
     switch (compression)
     {
-    case 0:
-        encoding = BmpEncoding::Rgb;
-        return true;
-    case 1:
-        encoding = BmpEncoding::Rle8;
-        return true;
-    case 2:
-        encoding = BmpEncoding::Rle4;
-        return true;
+    case 0: encoding = BmpEncoding::Rgb; return true;
+    case 1: encoding = BmpEncoding::Rle8; return true;
+    case 2: encoding = BmpEncoding::Rle4; return true;
     case 3: // OS/2: Huffman 1D
     case 6: // BI_ALPHABITFIELDS
         encoding = BmpEncoding::BitFields;
@@ -350,8 +340,7 @@ bool DecodeUncompressed(const BmpHeader& header, tvByteView bytes, wxImage& imag
     {
         const std::size_t y = static_cast<std::size_t>(header.topDown ? fileRow : header.height - 1 - fileRow);
         const unsigned char* row = bytes.data + header.pixelOffset + stride * fileRow;
-        DecodeRow(header, row, scales, image.GetData() + y * width * 3,
-                  alpha ? image.GetAlpha() + y * width : nullptr);
+        DecodeRow(header, row, scales, image.GetData() + y * width * 3, alpha ? image.GetAlpha() + y * width : nullptr);
     }
     if (alpha)
         tvDropZeroAlpha(image);

@@ -35,7 +35,6 @@ bool IsAsciiLetterOrDigit(char c)
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
 }
 
-
 // Appends the entries for count bytes at text and returns the new end.
 // onLine counts the entries already on the current line, across calls: a
 // line break goes before an entry only when a line is full, so the last
@@ -90,7 +89,8 @@ std::string tvCDataArrayName(const char* path)
 bool tvWriteCData(FILE* input, FILE* output, const std::string& name, bool makeConst, bool eofAsZero,
                   const tvTaskStage& stage, std::uint64_t totalBytes)
 {
-    const std::string head = std::string("static ") + (makeConst ? "const " : "") + "unsigned char " + name + "[] = {\n";
+    const std::string head =
+        std::string("static ") + (makeConst ? "const " : "") + "unsigned char " + name + "[] = {\n";
     bool ok = WriteAll(output, head.data(), head.size());
 
     const std::unique_ptr<unsigned char[]> block(new unsigned char[kBlockBytes]);

@@ -84,7 +84,8 @@ bool ReadAll(int fd, void* data, std::size_t size, std::chrono::steady_clock::ti
     char* bytes = static_cast<char*>(data);
     while (size > 0)
     {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0 || stage.IsCancelled())
             return false;
         pollfd ready{fd, POLLIN, 0};
@@ -155,9 +156,10 @@ bool tvDecodeInHelper(const wxString& path, int type, std::uint64_t maxPixels, c
     const wxString helper = tvGetDecodeHelperPath();
     if (helper.empty() || path.empty())
         return false;
-    const std::vector<std::string> arguments = {
-        std::string(helper.fn_str()), std::to_string(type), std::to_string(maxPixels), std::to_string(box.x),
-        std::to_string(box.y), "--", std::string(path.fn_str())};
+    const std::vector<std::string> arguments = {std::string(helper.fn_str()), std::to_string(type),
+                                                std::to_string(maxPixels),    std::to_string(box.x),
+                                                std::to_string(box.y),        "--",
+                                                std::string(path.fn_str())};
 
     int pipeEnds[2];
     if (pipe2(pipeEnds, O_CLOEXEC) != 0)
@@ -192,8 +194,7 @@ bool tvDecodeInHelper(const wxString& path, int type, std::uint64_t maxPixels, c
     kill(child, SIGKILL);
     int status = 0;
     while (waitpid(child, &status, 0) < 0 && errno == EINTR)
-    {
-    }
+    {}
     if (!ok)
         return false;
     image = decoded;

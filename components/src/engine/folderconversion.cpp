@@ -44,8 +44,7 @@ std::vector<wxString> ListPictures(const wxString& folder)
 
 tvFolderConversion::tvFolderConversion(const wxString& folder, const tvBatchOptions& options)
     : m_folder(folder), m_options(options)
-{
-}
+{}
 
 tvFolderConversion::~tvFolderConversion()
 {

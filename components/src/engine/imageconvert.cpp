@@ -47,9 +47,8 @@ wxImage WithDefaultOptions(const wxImage& image)
         plain.SetAlpha(image.GetAlpha(), true);
     if (image.HasMask())
         plain.SetMaskColour(image.GetMaskRed(), image.GetMaskGreen(), image.GetMaskBlue());
-    for (const wxString& option :
-         {wxString(wxIMAGE_OPTION_RESOLUTIONX), wxString(wxIMAGE_OPTION_RESOLUTIONY),
-          wxString(wxIMAGE_OPTION_RESOLUTIONUNIT)})
+    for (const wxString& option : {wxString(wxIMAGE_OPTION_RESOLUTIONX), wxString(wxIMAGE_OPTION_RESOLUTIONY),
+                                   wxString(wxIMAGE_OPTION_RESOLUTIONUNIT)})
         if (image.HasOption(option))
             plain.SetOption(option, image.GetOption(option));
     return plain;
@@ -63,8 +62,7 @@ class TaskOutputStream : public wxFilterOutputStream
 public:
     TaskOutputStream(wxOutputStream& out, const tvTaskStage& stage, std::uint64_t expectedBytes)
         : wxFilterOutputStream(out), m_stage(stage), m_expected(std::max<std::uint64_t>(expectedBytes, 1))
-    {
-    }
+    {}
 
 protected:
     size_t OnSysWrite(const void* buffer, size_t size) override
@@ -118,7 +116,7 @@ wxString tvOutputTypeExtension(const wxString& typeName)
         const char* name;
         const char* extension;
     } kTypes[] = {
-        {"XPM", ".xpm"}, {"PNG", ".png"}, {"PNM", ".pnm"}, {"BMP", ".bmp"}, {"PCX", ".pcx"},
+        {"XPM", ".xpm"},  {"PNG", ".png"},  {"PNM", ".pnm"}, {"BMP", ".bmp"}, {"PCX", ".pcx"},
         {"TIFF", ".tif"}, {"JPEG", ".jpg"}, {"ICO", ".ico"}, {"INC", ".inc"},
     };
     for (const auto& type : kTypes)
@@ -178,8 +176,8 @@ bool tvSaveImage(const wxImage& image, const wxString& destination, int type, co
     return true;
 }
 
-tvConversionResult tvConvertImageFile(const wxString& source, const wxString& destination, int type,
-                                      const wxSize& size, tvTaskControl* control)
+tvConversionResult tvConvertImageFile(const wxString& source, const wxString& destination, int type, const wxSize& size,
+                                      tvTaskControl* control)
 {
     if (wxDetermineImageType(source) == type)
         return tvCONVERT_SAME_TYPE;

@@ -44,19 +44,17 @@ bool tvLoadImage(const wxString& path, const wxSize& size, wxImage& image, const
 // (tvSafeFileWriter), so a failed write leaves an existing file untouched
 // and nothing else behind. A replaced file keeps its permissions; a
 // symbolic link is written through. A cancelled task fails the write.
-bool tvSaveImage(const wxImage& image, const wxString& destination, int type,
-                 const tvTaskStage& stage = tvTaskStage());
+bool tvSaveImage(const wxImage& image, const wxString& destination, int type, const tvTaskStage& stage = tvTaskStage());
 
 // Loads source at size and saves it to destination as type; a source whose
 // extension names type already is refused first, whatever the size. The
 // control, if any, follows both steps and can cancel them.
-tvConversionResult tvConvertImageFile(const wxString& source, const wxString& destination, int type,
-                                      const wxSize& size, tvTaskControl* control = nullptr);
+tvConversionResult tvConvertImageFile(const wxString& source, const wxString& destination, int type, const wxSize& size,
+                                      tvTaskControl* control = nullptr);
 
 // Writes source's bytes to destination as a constant C array, through a
 // new file as tvSaveImage does. tvCONVERT_OK, tvCONVERT_LOAD_FAILED (source
 // unreadable), tvCONVERT_SAVE_FAILED or tvCONVERT_CANCELLED.
-tvConversionResult tvExportCData(const wxString& source, const wxString& destination,
-                                 tvTaskControl* control = nullptr);
+tvConversionResult tvExportCData(const wxString& source, const wxString& destination, tvTaskControl* control = nullptr);
 
 #endif

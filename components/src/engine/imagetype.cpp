@@ -29,10 +29,10 @@ bool IsHeif(tvByteView bytes)
 {
     if (!HasAt(bytes, 4, "ftyp") || bytes.size < 16)
         return false;
-    const std::size_t boxSize = std::size_t(bytes.data[0]) << 24 | bytes.data[1] << 16 | bytes.data[2] << 8 |
-                                bytes.data[3];
-    static const char* const kBrands[] = {"heic", "heix", "hevc", "hevx", "heim", "heis", "mif1", "msf1",
-                                          "avif", "avis"};
+    const std::size_t boxSize =
+        std::size_t(bytes.data[0]) << 24 | bytes.data[1] << 16 | bytes.data[2] << 8 | bytes.data[3];
+    static const char* const kBrands[] = {"heic", "heix", "hevc", "hevx", "heim",
+                                          "heis", "mif1", "msf1", "avif", "avis"};
     // The major brand, then the compatible ones after the minor version.
     const std::size_t end = std::min(std::max<std::size_t>(boxSize, 16), bytes.size);
     for (std::size_t at = 8; at + 4 <= end; at += at == 8 ? 8 : 4)
@@ -88,13 +88,13 @@ int wxDetermineImageType(const wxString& path)
         const char* extension;
         int type;
     } kTypes[] = {
-        {"jpg", wxBITMAP_TYPE_JPEG},   {"jpeg", wxBITMAP_TYPE_JPEG},  {"tif", wxBITMAP_TYPE_TIFF},
-        {"tiff", wxBITMAP_TYPE_TIFF},  {"gif", wxBITMAP_TYPE_GIF},    {"bmp", wxBITMAP_TYPE_BMP},
-        {"png", wxBITMAP_TYPE_PNG},    {"pnm", wxBITMAP_TYPE_PNM},    {"pbm", wxBITMAP_TYPE_PNM},
-        {"pgm", wxBITMAP_TYPE_PNM},    {"ppm", wxBITMAP_TYPE_PNM},    {"pam", wxBITMAP_TYPE_PNM},
-        {"pcx", wxBITMAP_TYPE_PCX},    {"xpm", wxBITMAP_TYPE_XPM},    {"webp", tvBITMAP_TYPE_WEBP},
-        {"heic", tvBITMAP_TYPE_HEIF},  {"heif", tvBITMAP_TYPE_HEIF},  {"hif", tvBITMAP_TYPE_HEIF},
-        {"avif", tvBITMAP_TYPE_HEIF},  {"svg", tvBITMAP_TYPE_SVG},    {"svgz", tvBITMAP_TYPE_SVG},
+        {"jpg", wxBITMAP_TYPE_JPEG},  {"jpeg", wxBITMAP_TYPE_JPEG}, {"tif", wxBITMAP_TYPE_TIFF},
+        {"tiff", wxBITMAP_TYPE_TIFF}, {"gif", wxBITMAP_TYPE_GIF},   {"bmp", wxBITMAP_TYPE_BMP},
+        {"png", wxBITMAP_TYPE_PNG},   {"pnm", wxBITMAP_TYPE_PNM},   {"pbm", wxBITMAP_TYPE_PNM},
+        {"pgm", wxBITMAP_TYPE_PNM},   {"ppm", wxBITMAP_TYPE_PNM},   {"pam", wxBITMAP_TYPE_PNM},
+        {"pcx", wxBITMAP_TYPE_PCX},   {"xpm", wxBITMAP_TYPE_XPM},   {"webp", tvBITMAP_TYPE_WEBP},
+        {"heic", tvBITMAP_TYPE_HEIF}, {"heif", tvBITMAP_TYPE_HEIF}, {"hif", tvBITMAP_TYPE_HEIF},
+        {"avif", tvBITMAP_TYPE_HEIF}, {"svg", tvBITMAP_TYPE_SVG},   {"svgz", tvBITMAP_TYPE_SVG},
         {"jxl", tvBITMAP_TYPE_JXL},
     };
     for (const auto& entry : kTypes)

@@ -84,8 +84,8 @@ bool ParseHeader(tvByteView bytes, PcxHeader& header)
         ReadPalette(egaPalette.data, 16, header);
         const PcxColour& first = header.palette[0];
         const PcxColour& second = header.palette[1];
-        if (header.planes == 1 && header.bitsPerPixel == 1 && first.red == second.red &&
-            first.green == second.green && first.blue == second.blue)
+        if (header.planes == 1 && header.bitsPerPixel == 1 && first.red == second.red && first.green == second.green &&
+            first.blue == second.blue)
         {
             header.palette[0] = PcxColour();
             header.palette[1] = {255, 255, 255};
@@ -93,8 +93,8 @@ bool ParseHeader(tvByteView bytes, PcxHeader& header)
     }
     else if (header.planes == 1)
     {
-        const bool hasPalette = bytes.size >= kHeaderSize + kVgaPaletteSize &&
-                                bytes.data[bytes.size - kVgaPaletteSize] == 0x0C;
+        const bool hasPalette =
+            bytes.size >= kHeaderSize + kVgaPaletteSize && bytes.data[bytes.size - kVgaPaletteSize] == 0x0C;
         if (hasPalette)
         {
             header.dataEnd = bytes.size - kVgaPaletteSize;

@@ -105,7 +105,7 @@ unsigned DepthOfTupleType(const std::string& type)
     {
         const char* name;
         unsigned depth;
-    } kTypes[] = {{"BLACKANDWHITE", 1}, {"GRAYSCALE", 1},       {"RGB", 3},
+    } kTypes[] = {{"BLACKANDWHITE", 1},       {"GRAYSCALE", 1},       {"RGB", 3},
                   {"BLACKANDWHITE_ALPHA", 2}, {"GRAYSCALE_ALPHA", 2}, {"RGB_ALPHA", 4}};
     for (const auto& known : kTypes)
         if (type == known.name)

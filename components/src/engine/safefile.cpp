@@ -180,8 +180,7 @@ bool tvSafeFileWriter::Commit()
 {
     if (!m_pending)
         return false;
-    const bool ok = m_temp.empty() ? CommitUnnamed()
-                                   : CloseStream() && rename(m_temp.fn_str(), m_target.fn_str()) == 0;
+    const bool ok = m_temp.empty() ? CommitUnnamed() : CloseStream() && rename(m_temp.fn_str(), m_target.fn_str()) == 0;
     if (!ok)
     {
         Discard();

@@ -30,8 +30,7 @@ class tvTaskStage
 public:
     tvTaskStage(tvTaskControl* control = nullptr, double from = 0.0, double to = 1.0)
         : m_control(control), m_from(from), m_to(to)
-    {
-    }
+    {}
 
     bool IsCancelled() const { return m_control && m_control->IsCancelled(); }
     void SetProgress(double done) const

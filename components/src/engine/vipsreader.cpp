@@ -34,9 +34,7 @@ const char* const kUntrustedLoaders[] = {"VipsForeignLoadSvg", "VipsForeignLoadJ
 
 bool g_untrustedAllowed = false;
 
-void Silence(const gchar*, GLogLevelFlags, const gchar*, gpointer)
-{
-}
+void Silence(const gchar*, GLogLevelFlags, const gchar*, gpointer) {}
 
 // libvips keeps its last error text for whoever asks; nobody here does.
 bool Failed()
@@ -129,12 +127,12 @@ bool Apply(ImagePtr& in, Operation operation)
 // darkens all three.
 bool CmykAtFaceValue(ImagePtr& image)
 {
-    return Apply(image, [](VipsImage* in, VipsImage** out) {
-               return vips_cast(in, out, VIPS_FORMAT_UCHAR, "shift", TRUE, nullptr);
-           }) &&
-           Apply(image, [](VipsImage* in, VipsImage** out) {
-               return vips_linear1(in, out, -1.0 / 255, 1.0, nullptr);
-           }) &&
+    return Apply(image,
+                 [](VipsImage* in, VipsImage** out) {
+                     return vips_cast(in, out, VIPS_FORMAT_UCHAR, "shift", TRUE, nullptr);
+                 }) &&
+           Apply(image,
+                 [](VipsImage* in, VipsImage** out) { return vips_linear1(in, out, -1.0 / 255, 1.0, nullptr); }) &&
            [&image] {
                VipsImage* bands[2] = {nullptr, nullptr};
                if (vips_extract_band(image.get(), &bands[0], 0, "n", 3, nullptr) ||
@@ -151,9 +149,8 @@ bool CmykAtFaceValue(ImagePtr& image)
                image.reset(product);
                return true;
            }() &&
-           Apply(image, [](VipsImage* in, VipsImage** out) {
-               return vips_linear1(in, out, 255.0, 0.5, "uchar", TRUE, nullptr);
-           }) &&
+           Apply(image, [](VipsImage* in,
+                           VipsImage** out) { return vips_linear1(in, out, 255.0, 0.5, "uchar", TRUE, nullptr); }) &&
            Apply(image, [](VipsImage* in, VipsImage** out) {
                return vips_copy(in, out, "interpretation", VIPS_INTERPRETATION_sRGB, nullptr);
            });
@@ -188,9 +185,8 @@ bool ToEightBitSrgb(ImagePtr& image, bool colourManaged)
         !Apply(image, [](VipsImage* in, VipsImage** out) { return vips_cast_uchar(in, out, nullptr); }))
         return false;
     const int bands = vips_image_get_bands(image.get());
-    if (bands > 4 && !Apply(image, [](VipsImage* in, VipsImage** out) {
-            return vips_extract_band(in, out, 0, "n", 4, nullptr);
-        }))
+    if (bands > 4 &&
+        !Apply(image, [](VipsImage* in, VipsImage** out) { return vips_extract_band(in, out, 0, "n", 4, nullptr); }))
         return false;
     return vips_image_get_bands(image.get()) >= 3;
 }
@@ -304,8 +300,7 @@ bool tvVipsReadSize(const wxString& path, int type, std::uint64_t maxPixels, wxS
     return true;
 }
 
-bool tvVipsDecode(const wxString& path, int type, std::uint64_t maxPixels, wxImage& image,
-                  const tvTaskStage& stage)
+bool tvVipsDecode(const wxString& path, int type, std::uint64_t maxPixels, wxImage& image, const tvTaskStage& stage)
 {
     if (!tvStartVips() || !tvVipsReadsType(type))
         return false;
@@ -352,7 +347,8 @@ bool tvVipsReduce(const wxImage& image, const wxSize& target, wxImage& reduced)
     const bool alpha = source.HasAlpha();
     if (alpha)
     {
-        const ImagePtr opacity(vips_image_new_from_memory(source.GetAlpha(), pixels, width, height, 1, VIPS_FORMAT_UCHAR));
+        const ImagePtr opacity(
+            vips_image_new_from_memory(source.GetAlpha(), pixels, width, height, 1, VIPS_FORMAT_UCHAR));
         VipsImage* joined = nullptr;
         if (!opacity || vips_bandjoin2(picture.get(), opacity.get(), &joined, nullptr))
             return Failed();
@@ -378,8 +374,8 @@ bool tvVipsReduce(const wxImage& image, const wxSize& target, wxImage& reduced)
     return true;
 }
 
-bool tvVipsDecodeReduced(const wxString& path, int type, std::uint64_t maxPixels, const wxSize& box,
-                         wxImage& image, wxSize& upright, const tvTaskStage& stage)
+bool tvVipsDecodeReduced(const wxString& path, int type, std::uint64_t maxPixels, const wxSize& box, wxImage& image,
+                         wxSize& upright, const tvTaskStage& stage)
 {
     if (!tvStartVips() || !tvVipsReadsType(type))
         return false;
@@ -416,8 +412,8 @@ bool tvVipsDecodeReduced(const wxString& path, int type, std::uint64_t maxPixels
         source = OpenSource(path);
         VipsImage* thumbnail = nullptr;
         if (!source || vips_thumbnail_source(source.get(), &thumbnail, target.x, "height", target.y, "size",
-                                             VIPS_SIZE_FORCE, "option_string", "fail_on=truncated",
-                                             "export_profile", profiled ? "srgb" : nullptr, nullptr))
+                                             VIPS_SIZE_FORCE, "option_string", "fail_on=truncated", "export_profile",
+                                             profiled ? "srgb" : nullptr, nullptr))
             return Failed();
         ImagePtr reduced(thumbnail);
         if (StoredSize(reduced.get()) != target || !ToEightBitSrgb(reduced, true) ||

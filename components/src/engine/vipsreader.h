@@ -48,8 +48,8 @@ bool tvVipsDecode(const wxString& path, int type, std::uint64_t maxPixels, wxIma
 // The picture reduced to exactly tvFitInBox(upright size, box), decoded at
 // a reduced scale where the format allows (JPEG, WebP, HEIF, SVG) and
 // shrunk with a proper filter. upright receives the full size.
-bool tvVipsDecodeReduced(const wxString& path, int type, std::uint64_t maxPixels, const wxSize& box,
-                         wxImage& image, wxSize& upright, const tvTaskStage& stage = tvTaskStage());
+bool tvVipsDecodeReduced(const wxString& path, int type, std::uint64_t maxPixels, const wxSize& box, wxImage& image,
+                         wxSize& upright, const tvTaskStage& stage = tvTaskStage());
 
 // Shrinks a decoded picture to exactly target (no larger than it) with
 // libvips' reduction, a box shrink then a Lanczos filter, as thumbnails are

@@ -59,10 +59,10 @@ std::string Folded(const std::string& value)
 bool FindName(const std::string& folded, tvXpmColour& colour)
 {
     const auto* end = std::end(tvX11Colours);
-    const auto* found = std::lower_bound(std::begin(tvX11Colours), end, folded,
-                                         [](const tvX11Colour& entry, const std::string& name) {
-                                             return std::strcmp(entry.name, name.c_str()) < 0;
-                                         });
+    const auto* found =
+        std::lower_bound(std::begin(tvX11Colours), end, folded, [](const tvX11Colour& entry, const std::string& name) {
+            return std::strcmp(entry.name, name.c_str()) < 0;
+        });
     if (found == end || folded != found->name)
         return false;
     colour.red = found->red;

@@ -107,8 +107,7 @@ bool ParseValues(tvByteView string, XpmValues& values)
     values.height = number(INT_MAX);
     values.colours = number(UINT32_MAX);
     values.charsPerPixel = number(kMaxCharsPerPixel);
-    return !reader.Failed() && values.width > 0 && values.height > 0 && values.colours > 0 &&
-           values.charsPerPixel > 0;
+    return !reader.Failed() && values.width > 0 && values.height > 0 && values.colours > 0 && values.charsPerPixel > 0;
 }
 
 // A pixel's characters as one number: at most eight of them.

@@ -52,8 +52,8 @@ wxImage Quantize(const wxImage& image)
     wxImage quantized;
     // Without wxQUANTIZE_INCLUDE_WINDOWS_COLOURS: outside Windows it only
     // shifts the palette up by 20 entries, past the end of its 256.
-    wxQuantize::Quantize(image, quantized, nullptr, static_cast<int>(masked ? kMaxColours - 1 : kMaxColours),
-                         nullptr, wxQUANTIZE_FILL_DESTINATION_IMAGE);
+    wxQuantize::Quantize(image, quantized, nullptr, static_cast<int>(masked ? kMaxColours - 1 : kMaxColours), nullptr,
+                         wxQUANTIZE_FILL_DESTINATION_IMAGE);
     if (masked)
         RestoreMask(image, quantized);
     return quantized;

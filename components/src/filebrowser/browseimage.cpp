@@ -104,7 +104,8 @@ wxPalette* wxFileBrowserPluginImage::QuantizeImage(wxImage& image)
     // alpha the transparency survives it.
     if (image.HasMask())
         image.InitAlpha();
-    const int flags = wxQUANTIZE_INCLUDE_WINDOWS_COLOURS | wxQUANTIZE_RETURN_8BIT_DATA | wxQUANTIZE_FILL_DESTINATION_IMAGE;
+    const int flags =
+        wxQUANTIZE_INCLUDE_WINDOWS_COLOURS | wxQUANTIZE_RETURN_8BIT_DATA | wxQUANTIZE_FILL_DESTINATION_IMAGE;
     if (!wxQuantize::Quantize(image, image, 236, nullptr, flags))
         return nullptr;
     return new wxPalette(image.GetPalette());

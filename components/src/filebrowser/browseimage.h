@@ -49,8 +49,8 @@ public:
     bool OnActivate(wxFileBrowserWindow* browser, const wxString& filename) override;
 
     // Renders file, keying the cache entry by name.
-    virtual bool DoRenderPreview(wxFileBrowserWindow* browser, const wxString& name, const wxString& file,
-                                 wxDC& dc, const wxRect& rect, wxFileBrowserCacheItem** item);
+    virtual bool DoRenderPreview(wxFileBrowserWindow* browser, const wxString& name, const wxString& file, wxDC& dc,
+                                 const wxRect& rect, wxFileBrowserCacheItem** item);
 
     const wxPalette* GetPalette() const { return m_palette; }
 

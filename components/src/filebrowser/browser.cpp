@@ -17,11 +17,9 @@ wxDEFINE_EVENT(wxEVT_COMMAND_FILE_BROWSER_SELECTION_CHANGED, wxFileBrowserEvent)
 
 wxIMPLEMENT_DYNAMIC_CLASS(wxFileBrowserEvent, wxNotifyEvent);
 
-wxFileBrowserEvent::wxFileBrowserEvent(wxEventType commandType, int id, bool isDir,
-                                       wxFileBrowserCacheItem* cacheItem)
+wxFileBrowserEvent::wxFileBrowserEvent(wxEventType commandType, int id, bool isDir, wxFileBrowserCacheItem* cacheItem)
     : wxNotifyEvent(commandType, id), m_isDir(isDir), m_cacheItem(cacheItem)
-{
-}
+{}
 
 wxIMPLEMENT_DYNAMIC_CLASS(wxFileBrowserWindow, wxSplitterWindow);
 
@@ -69,8 +67,8 @@ void wxFileBrowserWindow::Init()
     AddBrowserPlugin(new wxFileBrowserPluginDefault);
 }
 
-bool wxFileBrowserWindow::Create(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size,
-                                 long style, long browserStyle, const wxString& filter, int filterIndex,
+bool wxFileBrowserWindow::Create(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style,
+                                 long browserStyle, const wxString& filter, int filterIndex,
                                  wxFileBrowserCacheBase* cache, wxFileBrowserWindowFactory* factory,
                                  const wxString& name)
 {
@@ -378,7 +376,8 @@ void wxFileBrowserWindow::PrefetchNeighbours()
             if (!data || data->m_isDir)
                 continue;
             wxFileBrowserPlugin* plugin = FindPlugin(data->m_path);
-            if (plugin && plugin->CanPrepareInBackground() && !plugin->HasCurrentPreview(m_cache->FindItem(data->m_path)))
+            if (plugin && plugin->CanPrepareInBackground() &&
+                !plugin->HasCurrentPreview(m_cache->FindItem(data->m_path)))
                 RequestPreview(data->m_path, plugin, false);
             return;
         }

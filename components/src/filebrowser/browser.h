@@ -72,7 +72,7 @@ wxDECLARE_EVENT(wxEVT_COMMAND_FILE_BROWSER_SELECTION_CHANGED, wxFileBrowserEvent
 
 typedef void (wxEvtHandler::*tvFileBrowserEventFunction)(wxFileBrowserEvent&);
 #define tvFileBrowserEventHandler(func) wxEVENT_HANDLER_CAST(tvFileBrowserEventFunction, func)
-#define EVT_FILE_BROWSER_SELECTION_CHANGED(id, fn) \
+#define EVT_FILE_BROWSER_SELECTION_CHANGED(id, fn)                                                                     \
     wx__DECLARE_EVT1(wxEVT_COMMAND_FILE_BROWSER_SELECTION_CHANGED, id, tvFileBrowserEventHandler(fn))
 
 // A directory tree on the left and a preview of the selected file, with its
@@ -98,10 +98,9 @@ public:
 
     // cache may be null (the window then makes and owns one); a factory
     // passed in, if any, becomes the window's to delete.
-    bool Create(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style,
-                long browserStyle, const wxString& filter, int filterIndex,
-                wxFileBrowserCacheBase* cache = nullptr, wxFileBrowserWindowFactory* factory = nullptr,
-                const wxString& name = wxS("fileBrowserWindow"));
+    bool Create(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style, long browserStyle,
+                const wxString& filter, int filterIndex, wxFileBrowserCacheBase* cache = nullptr,
+                wxFileBrowserWindowFactory* factory = nullptr, const wxString& name = wxS("fileBrowserWindow"));
 
     void Init();
     // Deletes the plug-ins (all of them), the factory and a cache the window

@@ -26,23 +26,20 @@ void wxFileBrowserDialog::Init()
     m_pendingActivate = false;
 }
 
-bool wxFileBrowserDialog::Create(wxWindow* parent, const wxString& title, const wxString& message,
-                                 const wxPoint& pos, const wxSize& size, long style, long browserStyle,
-                                 const wxString& filter, int filterIndex, wxFileBrowserCacheBase* cache,
-                                 wxFileBrowserWindowFactory* factory)
+bool wxFileBrowserDialog::Create(wxWindow* parent, const wxString& title, const wxString& message, const wxPoint& pos,
+                                 const wxSize& size, long style, long browserStyle, const wxString& filter,
+                                 int filterIndex, wxFileBrowserCacheBase* cache, wxFileBrowserWindowFactory* factory)
 {
     if (!wxDialog::Create(parent, wxID_FILEBROWSER_DIALOG, title, pos, size, style, wxS("dialog")))
         return false;
 
     wxStaticText* messageText = nullptr;
     if (!message.empty())
-        messageText = new wxStaticText(this, wxID_ANY, message, wxDefaultPosition, wxDefaultSize, 0,
-                                       wxS("staticText"));
+        messageText = new wxStaticText(this, wxID_ANY, message, wxDefaultPosition, wxDefaultSize, 0, wxS("staticText"));
 
     m_browserWindow = CreateBrowserWindow(this, wxID_FILEBROWSER_WINDOW, wxDefaultPosition, m_browserSize,
                                           wxCLIP_CHILDREN | wxBORDER_NONE | wxSP_3DSASH | wxSP_LIVE_UPDATE,
-                                          browserStyle, filter, filterIndex, cache, factory,
-                                          wxS("fileBrowserWindow"));
+                                          browserStyle, filter, filterIndex, cache, factory, wxS("fileBrowserWindow"));
     if (!m_browserWindow)
         return false;
 
@@ -62,9 +59,9 @@ bool wxFileBrowserDialog::Create(wxWindow* parent, const wxString& title, const 
     const int border = HiDPI::Scale(8);
     const int lineBorder = HiDPI::Scale(10);
     auto addLine = [&] {
-        dialogSizer->Add(new wxStaticLine(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxLI_HORIZONTAL,
-                                          wxS("staticLine")),
-                         0, wxEXPAND | wxLEFT | wxRIGHT, lineBorder);
+        dialogSizer->Add(
+            new wxStaticLine(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxLI_HORIZONTAL, wxS("staticLine")), 0,
+            wxEXPAND | wxLEFT | wxRIGHT, lineBorder);
     };
     if (messageText)
     {
@@ -89,16 +86,13 @@ wxFileBrowserWindow* wxFileBrowserDialog::CreateBrowserWindow(wxWindow* parent, 
                                                               const wxSize& size, long style, long browserStyle,
                                                               const wxString& filter, int filterIndex,
                                                               wxFileBrowserCacheBase* cache,
-                                                              wxFileBrowserWindowFactory* factory,
-                                                              const wxString& name)
+                                                              wxFileBrowserWindowFactory* factory, const wxString& name)
 {
-    return new wxFileBrowserWindow(parent, id, pos, size, style, browserStyle, filter, filterIndex, cache,
-                                   factory, name);
+    return new wxFileBrowserWindow(parent, id, pos, size, style, browserStyle, filter, filterIndex, cache, factory,
+                                   name);
 }
 
-void wxFileBrowserDialog::OnAddCustomButtons(wxBoxSizer*)
-{
-}
+void wxFileBrowserDialog::OnAddCustomButtons(wxBoxSizer*) {}
 
 int wxFileBrowserDialog::ShowModal()
 {

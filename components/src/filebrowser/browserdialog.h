@@ -18,16 +18,15 @@ public:
     void Init();
     bool Create(wxWindow* parent, const wxString& title, const wxString& message = wxEmptyString,
                 const wxPoint& pos = wxDefaultPosition, const wxSize& size = wxDefaultSize,
-                long style = wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER,
-                long browserStyle = wxFILE_BROWSER_DEFAULT_STYLE, const wxString& filter = wxS("*.*"),
-                int filterIndex = 0, wxFileBrowserCacheBase* cache = nullptr,
+                long style = wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER, long browserStyle = wxFILE_BROWSER_DEFAULT_STYLE,
+                const wxString& filter = wxS("*.*"), int filterIndex = 0, wxFileBrowserCacheBase* cache = nullptr,
                 wxFileBrowserWindowFactory* factory = nullptr);
 
     virtual wxFileBrowserWindow* CreateBrowserWindow(wxWindow* parent, wxWindowID id, const wxPoint& pos,
                                                      const wxSize& size, long style, long browserStyle,
                                                      const wxString& filter, int filterIndex,
-                                                     wxFileBrowserCacheBase* cache,
-                                                     wxFileBrowserWindowFactory* factory, const wxString& name);
+                                                     wxFileBrowserCacheBase* cache, wxFileBrowserWindowFactory* factory,
+                                                     const wxString& name);
     // Adds a derived dialog's own buttons to the button row, after OK.
     virtual void OnAddCustomButtons(wxBoxSizer* buttonSizer);
 

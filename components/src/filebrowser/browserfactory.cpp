@@ -12,12 +12,11 @@
 
 wxIMPLEMENT_DYNAMIC_CLASS(wxFileBrowserWindowFactory, wxObject);
 
-wxFileBrowserDirCtrl::wxFileBrowserDirCtrl(wxWindow* parent, wxWindowID id, const wxString& dir,
-                                           const wxPoint& pos, const wxSize& size, long style,
-                                           const wxString& filter, int defaultFilter, const wxString& name)
+wxFileBrowserDirCtrl::wxFileBrowserDirCtrl(wxWindow* parent, wxWindowID id, const wxString& dir, const wxPoint& pos,
+                                           const wxSize& size, long style, const wxString& filter, int defaultFilter,
+                                           const wxString& name)
     : wxGenericDirCtrl(parent, id, dir, pos, size, style, filter, defaultFilter, name)
-{
-}
+{}
 
 wxFileBrowserDirCtrl::~wxFileBrowserDirCtrl() = default;
 
@@ -132,7 +131,7 @@ bool wxFileBrowserDirCtrl::ShowNewFile(const wxString& path)
     }
 
     const int icon = name.Find(wxS('.')) != wxNOT_FOUND ? wxTheFileIconsTable->GetIconID(name.AfterLast(wxS('.')))
-                                                          : static_cast<int>(wxFileIconsTable::file);
+                                                        : static_cast<int>(wxFileIconsTable::file);
     auto* data = new wxDirItemData(path, name, false);
     wxTreeItemId item;
     if (!before.IsOk())
@@ -158,9 +157,9 @@ wxFileBrowserDirCtrl* wxFileBrowserWindowFactory::CreateDirWindow(wxWindow* pare
     if (browserStyle & wxFILE_BROWSER_SHOW_FILTER)
         style |= wxDIRCTRL_SHOW_FILTERS;
 
-    wxFileBrowserDirCtrl* tree = new wxFileBrowserDirCtrl(parent, wxID_FILEBROWSER_DIRCTRL, wxEmptyString,
-                                                          wxDefaultPosition, wxDefaultSize, style, filter,
-                                                          defaultFilter, wxS("treeCtrl"));
+    wxFileBrowserDirCtrl* tree =
+        new wxFileBrowserDirCtrl(parent, wxID_FILEBROWSER_DIRCTRL, wxEmptyString, wxDefaultPosition, wxDefaultSize,
+                                 style, filter, defaultFilter, wxS("treeCtrl"));
     tree->SetForegroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOWTEXT));
     return tree;
 }

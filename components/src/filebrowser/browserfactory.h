@@ -10,9 +10,8 @@ class wxFileBrowserPreviewWindow;
 class wxFileBrowserDirCtrl : public wxGenericDirCtrl
 {
 public:
-    wxFileBrowserDirCtrl(wxWindow* parent, wxWindowID id, const wxString& dir, const wxPoint& pos,
-                         const wxSize& size, long style, const wxString& filter, int defaultFilter,
-                         const wxString& name);
+    wxFileBrowserDirCtrl(wxWindow* parent, wxWindowID id, const wxString& dir, const wxPoint& pos, const wxSize& size,
+                         long style, const wxString& filter, int defaultFilter, const wxString& name);
     ~wxFileBrowserDirCtrl() override;
 
     // Collapses and re-expands the folder item, so files created or deleted

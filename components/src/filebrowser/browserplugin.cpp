@@ -41,9 +41,7 @@ bool wxFileBrowserPlugin::HasCurrentPreview(const wxFileBrowserCacheItem*) const
     return false;
 }
 
-void wxFileBrowserPlugin::PreparePreview(tvPreparedPreview&, tvTaskControl&) const
-{
-}
+void wxFileBrowserPlugin::PreparePreview(tvPreparedPreview&, tvTaskControl&) const {}
 
 wxFileBrowserCacheItem* wxFileBrowserPlugin::MakeCacheItem(const tvPreparedPreview&)
 {

@@ -26,8 +26,8 @@ public:
     // out of date) or to null: the plug-in may use it, refresh it in place
     // or store a new entry through it, but never deletes it. False makes the
     // browser show a blank preview.
-    virtual bool RenderPreview(wxFileBrowserWindow* browser, const wxString& filename, wxDC& dc,
-                               const wxRect& rect, wxFileBrowserCacheItem** item) = 0;
+    virtual bool RenderPreview(wxFileBrowserWindow* browser, const wxString& filename, wxDC& dc, const wxRect& rect,
+                               wxFileBrowserCacheItem** item) = 0;
 
     // Previews made in the background. A plug-in that can prepare its
     // previews off the GUI thread answers true; the browser then has a file
@@ -48,8 +48,7 @@ public:
 
     // Draws the name strip under the preview: centred, clipped, in the
     // system GUI font. False leaves it to the preview window.
-    virtual bool DrawFilename(wxFileBrowserWindow* browser, const wxString& filename, wxDC& dc,
-                              const wxRect& rect);
+    virtual bool DrawFilename(wxFileBrowserWindow* browser, const wxString& filename, wxDC& dc, const wxRect& rect);
 
     virtual bool OnSelectFile(wxFileBrowserWindow* browser, const wxString& filename);
     virtual bool OnDeselectFile(wxFileBrowserWindow* browser, const wxString& filename);

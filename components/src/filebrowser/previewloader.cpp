@@ -5,8 +5,7 @@
 
 tvPreviewLoader::tvPreviewLoader(Receiver receiver, int threads)
     : m_receiver(std::move(receiver)), m_threadCount(std::max(threads, 1))
-{
-}
+{}
 
 tvPreviewLoader::~tvPreviewLoader()
 {

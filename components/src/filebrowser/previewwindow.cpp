@@ -72,8 +72,8 @@ bool wxFileBrowserPreviewWindow::RenderPreview(const wxString& path, wxFileBrows
     wxMemoryDC dc(m_bitmap);
     dc.SetBackground(*wxWHITE_BRUSH);
     dc.Clear();
-    const bool rendered = plugin->RenderPreview(FindBrowser(), path, dc,
-                                                wxRect(0, 0, m_bitmap.GetWidth(), m_bitmap.GetHeight()), item);
+    const bool rendered =
+        plugin->RenderPreview(FindBrowser(), path, dc, wxRect(0, 0, m_bitmap.GetWidth(), m_bitmap.GetHeight()), item);
     dc.SelectObject(wxNullBitmap);
     return rendered;
 }
@@ -101,8 +101,8 @@ bool wxFileBrowserPreviewWindow::DetermineRegions(wxRect& previewRect, wxRect& f
     const int margin = HiDPI::Scale(kMargin);
 
     const int blockHeight = preview.y + margin + strip;
-    previewRect = wxRect(std::max((client.x - preview.x) / 2, 0), std::max((client.y - blockHeight) / 2, 0),
-                         preview.x, preview.y);
+    previewRect = wxRect(std::max((client.x - preview.x) / 2, 0), std::max((client.y - blockHeight) / 2, 0), preview.x,
+                         preview.y);
     filenameRect = wxRect(margin, previewRect.y + preview.y + margin, client.x - 2 * margin, strip);
     totalRect = wxRect(0, 0, preview.x + 2 * margin, blockHeight + 2 * margin);
     return true;

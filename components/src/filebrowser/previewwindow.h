@@ -15,8 +15,8 @@ class wxFileBrowserPreviewWindow : public wxScrolledWindow
 {
 public:
     wxFileBrowserPreviewWindow() = default;
-    wxFileBrowserPreviewWindow(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size,
-                               long style, const wxString& name);
+    wxFileBrowserPreviewWindow(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style,
+                               const wxString& name);
 
     bool Create(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style,
                 const wxString& name);

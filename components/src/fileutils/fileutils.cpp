@@ -2,8 +2,8 @@
 
 #include "engine/cdata.h"
 
-bool FileUtilities::SplitPath(const wxString& path, wxString* folder, wxString* name,
-                              wxString* extension, wxPathFormat format)
+bool FileUtilities::SplitPath(const wxString& path, wxString* folder, wxString* name, wxString* extension,
+                              wxPathFormat format)
 {
     wxFileName::SplitPath(path, folder, name, extension, format);
 
@@ -40,8 +40,8 @@ int myfgetc(FILE* file, bool eofAsZero)
 // library's own (wxConvLibc) fails on every name beyond ASCII in the "C"
 // locale. The array is named after those bytes, so its name does not change
 // with the locale either.
-bool FileUtilities::ConvertFileToCData(const wxString& inputFilename, const wxString& outputFilename,
-                                       bool makeConst, bool eofAsZero)
+bool FileUtilities::ConvertFileToCData(const wxString& inputFilename, const wxString& outputFilename, bool makeConst,
+                                       bool eofAsZero)
 {
     const wxCharBuffer inputPath = inputFilename.fn_str();
     const wxCharBuffer outputPath = outputFilename.fn_str();

@@ -18,8 +18,8 @@ public:
     // Splits like wxFileName::SplitPath, but an extension holding a double
     // quote, a space or a hyphen is no extension at all: it is emptied.
     // Any output pointer may be null. Always returns true.
-    static bool SplitPath(const wxString& path, wxString* folder, wxString* name,
-                          wxString* extension, wxPathFormat format = wxPATH_NATIVE);
+    static bool SplitPath(const wxString& path, wxString* folder, wxString* name, wxString* extension,
+                          wxPathFormat format = wxPATH_NATIVE);
 
     // Removes the dot and the extension from path when the extension occurs
     // in extensions (a plain substring search) or when extensions is empty.
@@ -37,8 +37,8 @@ public:
     // Returns false when the input cannot be opened (no output is created),
     // the output cannot be opened, or reading, writing or closing fails (a
     // partial output file is then left behind).
-    static bool ConvertFileToCData(const wxString& inputFilename, const wxString& outputFilename,
-                                   bool makeConst, bool eofAsZero);
+    static bool ConvertFileToCData(const wxString& inputFilename, const wxString& outputFilename, bool makeConst,
+                                   bool eofAsZero);
 };
 
 #endif

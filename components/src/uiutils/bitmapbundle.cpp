@@ -62,8 +62,7 @@ int FirstIndexOfWidth(const wxBitmapBundleItemArray& items, int width)
 
 } // namespace
 
-wxBitmapBundleItem::wxBitmapBundleItem(const wxBitmap& bitmap)
-    : m_bitmap(bitmap), m_type(TypeBitmap)
+wxBitmapBundleItem::wxBitmapBundleItem(const wxBitmap& bitmap) : m_bitmap(bitmap), m_type(TypeBitmap)
 {
     if (bitmap.IsOk())
         m_size = wxSize(HiDPI::GetScaledBitmapWidth(bitmap), HiDPI::GetScaledBitmapHeight(bitmap));
@@ -71,43 +70,41 @@ wxBitmapBundleItem::wxBitmapBundleItem(const wxBitmap& bitmap)
 
 wxBitmapBundleItem::wxBitmapBundleItem(const wxString& resourceName, int type, const wxSize& size)
     : m_size(size), m_resourceName(resourceName), m_type(type)
-{
-}
+{}
 
-wxBitmapBundle::wxBitmapBundle(const wxString& name, int type, int size1, int size2, int size3,
-                               int size4, int size5, int size6)
-{
-    Add(name, type, size1, size2, size3, size4, size5, size6);
-}
-
-wxBitmapBundle::wxBitmapBundle(const wxString& name, const wxString& resourceName, int type,
-                               int size1, int size2, int size3, int size4, int size5, int size6)
-{
-    Add(name, resourceName, type, size1, size2, size3, size4, size5, size6);
-}
-
-wxBitmapBundle::wxBitmapBundle(const wxString& name, int type, const wxSize& size1,
-                               const wxSize& size2, const wxSize& size3, const wxSize& size4,
-                               const wxSize& size5, const wxSize& size6)
+wxBitmapBundle::wxBitmapBundle(const wxString& name, int type, int size1, int size2, int size3, int size4, int size5,
+                               int size6)
 {
     Add(name, type, size1, size2, size3, size4, size5, size6);
 }
 
-wxBitmapBundle::wxBitmapBundle(const wxString& name, const wxString& resourceName, int type,
-                               const wxSize& size1, const wxSize& size2, const wxSize& size3,
-                               const wxSize& size4, const wxSize& size5, const wxSize& size6)
+wxBitmapBundle::wxBitmapBundle(const wxString& name, const wxString& resourceName, int type, int size1, int size2,
+                               int size3, int size4, int size5, int size6)
 {
     Add(name, resourceName, type, size1, size2, size3, size4, size5, size6);
 }
 
-void wxBitmapBundle::Add(const wxString& name, int type, int size1, int size2, int size3,
-                         int size4, int size5, int size6)
+wxBitmapBundle::wxBitmapBundle(const wxString& name, int type, const wxSize& size1, const wxSize& size2,
+                               const wxSize& size3, const wxSize& size4, const wxSize& size5, const wxSize& size6)
+{
+    Add(name, type, size1, size2, size3, size4, size5, size6);
+}
+
+wxBitmapBundle::wxBitmapBundle(const wxString& name, const wxString& resourceName, int type, const wxSize& size1,
+                               const wxSize& size2, const wxSize& size3, const wxSize& size4, const wxSize& size5,
+                               const wxSize& size6)
+{
+    Add(name, resourceName, type, size1, size2, size3, size4, size5, size6);
+}
+
+void wxBitmapBundle::Add(const wxString& name, int type, int size1, int size2, int size3, int size4, int size5,
+                         int size6)
 {
     Add(name, name, type, size1, size2, size3, size4, size5, size6);
 }
 
-void wxBitmapBundle::Add(const wxString& name, const wxString& resourceName, int type, int size1,
-                         int size2, int size3, int size4, int size5, int size6)
+void wxBitmapBundle::Add(const wxString& name, const wxString& resourceName, int type, int size1, int size2, int size3,
+                         int size4, int size5, int size6)
 {
     m_name = name;
     for (int size : {size1, size2, size3, size4, size5, size6})
@@ -115,16 +112,15 @@ void wxBitmapBundle::Add(const wxString& name, const wxString& resourceName, int
             AddSized(resourceName, type, wxSize(size, size));
 }
 
-void wxBitmapBundle::Add(const wxString& name, int type, const wxSize& size1, const wxSize& size2,
-                         const wxSize& size3, const wxSize& size4, const wxSize& size5,
-                         const wxSize& size6)
+void wxBitmapBundle::Add(const wxString& name, int type, const wxSize& size1, const wxSize& size2, const wxSize& size3,
+                         const wxSize& size4, const wxSize& size5, const wxSize& size6)
 {
     Add(name, name, type, size1, size2, size3, size4, size5, size6);
 }
 
-void wxBitmapBundle::Add(const wxString& name, const wxString& resourceName, int type,
-                         const wxSize& size1, const wxSize& size2, const wxSize& size3,
-                         const wxSize& size4, const wxSize& size5, const wxSize& size6)
+void wxBitmapBundle::Add(const wxString& name, const wxString& resourceName, int type, const wxSize& size1,
+                         const wxSize& size2, const wxSize& size3, const wxSize& size4, const wxSize& size5,
+                         const wxSize& size6)
 {
     m_name = name;
     for (const wxSize* size : {&size1, &size2, &size3, &size4, &size5, &size6})
@@ -202,12 +198,11 @@ int wxBitmapBundle::FindLargestBitmap() const
     return largest;
 }
 
-bool wxBitmapBundle::FindNearestBitmaps(int width, int& lowerIndex, int& lowerPercent,
-                                        int& higherIndex, int& higherPercent) const
+bool wxBitmapBundle::FindNearestBitmaps(int width, int& lowerIndex, int& lowerPercent, int& higherIndex,
+                                        int& higherPercent) const
 {
     int lower, higher;
-    HiDPI::FindNearestWidths(SearchableWidths(m_items), width, lower, lowerPercent, higher,
-                             higherPercent);
+    HiDPI::FindNearestWidths(SearchableWidths(m_items), width, lower, lowerPercent, higher, higherPercent);
     lowerIndex = FirstIndexOfWidth(m_items, lower);
     higherIndex = FirstIndexOfWidth(m_items, higher);
     return lowerIndex != -1 || higherIndex != -1;
@@ -226,8 +221,8 @@ int wxBitmapBundle::FindOrCreateBitmapIndex(const wxSize& size)
     if (highResolution)
     {
         const int doubleIndex = FindBitmap(wxSize(size.x * 2, size.y * 2));
-        const bool useDouble = doubleIndex != -1 &&
-            (index == -1 || !m_items[index].m_bitmap.IsOk() || !IsScaled(m_items[index].m_bitmap));
+        const bool useDouble =
+            doubleIndex != -1 && (index == -1 || !m_items[index].m_bitmap.IsOk() || !IsScaled(m_items[index].m_bitmap));
         if (useDouble && LoadIfNecessary(m_items[doubleIndex]))
         {
             const wxBitmap& artwork = m_items[doubleIndex].m_bitmap;
@@ -265,8 +260,8 @@ int wxBitmapBundle::FindOrCreateBitmapIndex(const wxSize& size)
     const int factor = highResolution ? 2 : 1;
     const int width = static_cast<int>(size.x * factor);
     const int height = static_cast<int>(static_cast<float>(width) / static_cast<float>(source.GetWidth()) *
-                                             static_cast<float>(image.GetHeight()) +
-                                         0.5f);
+                                            static_cast<float>(image.GetHeight()) +
+                                        0.5f);
     // A request without a usable size (wxDefaultSize, say) cannot be met by
     // rescaling; the largest artwork is the best answer left.
     if (width <= 0 || height <= 0)
@@ -285,8 +280,7 @@ bool wxBitmapBundle::LoadIfNecessary(wxBitmapBundleItem& item)
         item.m_bitmap = wxArtProvider::GetBitmap(item.m_resourceName, wxART_OTHER, item.m_size);
         if (!item.m_bitmap.IsOk())
             return false;
-        item.m_size = wxSize(HiDPI::GetScaledBitmapWidth(item.m_bitmap),
-                             HiDPI::GetScaledBitmapHeight(item.m_bitmap));
+        item.m_size = wxSize(HiDPI::GetScaledBitmapWidth(item.m_bitmap), HiDPI::GetScaledBitmapHeight(item.m_bitmap));
         return true;
     }
 
@@ -309,9 +303,7 @@ bool wxBitmapBundle::LoadIfNecessary(wxBitmapBundleItem& item)
 void wxBitmapBundle::Sort()
 {
     std::stable_sort(m_items.begin(), m_items.end(),
-                     [](const wxBitmapBundleItem& a, const wxBitmapBundleItem& b) {
-                         return a.m_size.x < b.m_size.x;
-                     });
+                     [](const wxBitmapBundleItem& a, const wxBitmapBundleItem& b) { return a.m_size.x < b.m_size.x; });
 }
 
 void wxBitmapBundle::Copy(const wxBitmapBundle& other)

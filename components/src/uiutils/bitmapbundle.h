@@ -23,9 +23,9 @@ class wxBitmapBundleItem
 public:
     enum
     {
-        TypeBitmap = 1,     // a bitmap supplied directly
+        TypeBitmap = 1,      // a bitmap supplied directly
         TypeArtProvider = 2, // m_resourceName is an art identifier
-        TypePNGData = 5     // m_data holds PNG bytes (not owned)
+        TypePNGData = 5      // m_data holds PNG bytes (not owned)
     };
 
     wxBitmapBundleItem() = default;
@@ -53,28 +53,26 @@ public:
     wxBitmapBundle() = default;
     // Sizes of 0 or below (ints) or wxDefaultSize are skipped. Forms without
     // a resource name use the bundle name for it. Nothing is loaded here.
-    wxBitmapBundle(const wxString& name, int type, int size1 = 0, int size2 = 0, int size3 = 0,
-                   int size4 = 0, int size5 = 0, int size6 = 0);
-    wxBitmapBundle(const wxString& name, const wxString& resourceName, int type, int size1 = 0,
-                   int size2 = 0, int size3 = 0, int size4 = 0, int size5 = 0, int size6 = 0);
+    wxBitmapBundle(const wxString& name, int type, int size1 = 0, int size2 = 0, int size3 = 0, int size4 = 0,
+                   int size5 = 0, int size6 = 0);
+    wxBitmapBundle(const wxString& name, const wxString& resourceName, int type, int size1 = 0, int size2 = 0,
+                   int size3 = 0, int size4 = 0, int size5 = 0, int size6 = 0);
     // The first size has no default so that (name, type) picks the int form.
-    wxBitmapBundle(const wxString& name, int type, const wxSize& size1,
-                   const wxSize& size2 = wxDefaultSize, const wxSize& size3 = wxDefaultSize,
-                   const wxSize& size4 = wxDefaultSize, const wxSize& size5 = wxDefaultSize,
-                   const wxSize& size6 = wxDefaultSize);
+    wxBitmapBundle(const wxString& name, int type, const wxSize& size1, const wxSize& size2 = wxDefaultSize,
+                   const wxSize& size3 = wxDefaultSize, const wxSize& size4 = wxDefaultSize,
+                   const wxSize& size5 = wxDefaultSize, const wxSize& size6 = wxDefaultSize);
     wxBitmapBundle(const wxString& name, const wxString& resourceName, int type, const wxSize& size1,
                    const wxSize& size2 = wxDefaultSize, const wxSize& size3 = wxDefaultSize,
                    const wxSize& size4 = wxDefaultSize, const wxSize& size5 = wxDefaultSize,
                    const wxSize& size6 = wxDefaultSize);
 
-    void Add(const wxString& name, int type, int size1 = 0, int size2 = 0, int size3 = 0,
+    void Add(const wxString& name, int type, int size1 = 0, int size2 = 0, int size3 = 0, int size4 = 0, int size5 = 0,
+             int size6 = 0);
+    void Add(const wxString& name, const wxString& resourceName, int type, int size1 = 0, int size2 = 0, int size3 = 0,
              int size4 = 0, int size5 = 0, int size6 = 0);
-    void Add(const wxString& name, const wxString& resourceName, int type, int size1 = 0,
-             int size2 = 0, int size3 = 0, int size4 = 0, int size5 = 0, int size6 = 0);
-    void Add(const wxString& name, int type, const wxSize& size1,
-             const wxSize& size2 = wxDefaultSize, const wxSize& size3 = wxDefaultSize,
-             const wxSize& size4 = wxDefaultSize, const wxSize& size5 = wxDefaultSize,
-             const wxSize& size6 = wxDefaultSize);
+    void Add(const wxString& name, int type, const wxSize& size1, const wxSize& size2 = wxDefaultSize,
+             const wxSize& size3 = wxDefaultSize, const wxSize& size4 = wxDefaultSize,
+             const wxSize& size5 = wxDefaultSize, const wxSize& size6 = wxDefaultSize);
     void Add(const wxString& name, const wxString& resourceName, int type, const wxSize& size1,
              const wxSize& size2 = wxDefaultSize, const wxSize& size3 = wxDefaultSize,
              const wxSize& size4 = wxDefaultSize, const wxSize& size5 = wxDefaultSize,
@@ -102,8 +100,7 @@ public:
     int FindLargestBitmap() const;
     // HiDPI::FindNearestWidths over the item widths, answering item indices
     // (the first item of a width) and -1 for a missing side.
-    bool FindNearestBitmaps(int width, int& lowerIndex, int& lowerPercent, int& higherIndex,
-                            int& higherPercent) const;
+    bool FindNearestBitmaps(int width, int& lowerIndex, int& lowerPercent, int& higherIndex, int& higherPercent) const;
     // The item HiDPI::FindNearestSize would choose, or -1 where it keeps the
     // requested size.
     int FindIndexOfNearestSize(const wxSize& size) const;

@@ -4,9 +4,8 @@
 
 #include "uiutils/uiutils.h"
 
-wxBitmapButtonEx::wxBitmapButtonEx(wxWindow* parent, wxWindowID id, const wxBitmapBundle& bitmap,
-                                   const wxPoint& pos, const wxSize& size, long style,
-                                   const wxValidator& validator, const wxString& name)
+wxBitmapButtonEx::wxBitmapButtonEx(wxWindow* parent, wxWindowID id, const wxBitmapBundle& bitmap, const wxPoint& pos,
+                                   const wxSize& size, long style, const wxValidator& validator, const wxString& name)
 {
     Create(parent, id, bitmap, pos, size, style, validator, name);
 }

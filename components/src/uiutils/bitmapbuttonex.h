@@ -20,10 +20,9 @@ public:
                      long style = wxBU_AUTODRAW, const wxValidator& validator = wxDefaultValidator,
                      const wxString& name = wxASCII_STR(wxButtonNameStr));
 
-    bool Create(wxWindow* parent, wxWindowID id, const wxBitmapBundle& bitmap,
-                const wxPoint& pos = wxDefaultPosition, const wxSize& size = wxDefaultSize,
-                long style = wxBU_AUTODRAW, const wxValidator& validator = wxDefaultValidator,
-                const wxString& name = wxASCII_STR(wxButtonNameStr));
+    bool Create(wxWindow* parent, wxWindowID id, const wxBitmapBundle& bitmap, const wxPoint& pos = wxDefaultPosition,
+                const wxSize& size = wxDefaultSize, long style = wxBU_AUTODRAW,
+                const wxValidator& validator = wxDefaultValidator, const wxString& name = wxASCII_STR(wxButtonNameStr));
 };
 
 #endif

@@ -15,19 +15,16 @@ wxEffects::wxEffects()
       m_faceColour(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE)),
       m_mediumShadow(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNSHADOW)),
       m_darkShadow(wxSystemSettings::GetColour(wxSYS_COLOUR_3DDKSHADOW))
-{
-}
+{}
 
-wxEffects::wxEffects(const wxColour& highlight, const wxColour& lightShadow,
-                     const wxColour& face, const wxColour& mediumShadow,
-                     const wxColour& darkShadow)
+wxEffects::wxEffects(const wxColour& highlight, const wxColour& lightShadow, const wxColour& face,
+                     const wxColour& mediumShadow, const wxColour& darkShadow)
     : m_highlightColour(highlight),
       m_lightShadow(lightShadow),
       m_faceColour(face),
       m_mediumShadow(mediumShadow),
       m_darkShadow(darkShadow)
-{
-}
+{}
 
 namespace {
 

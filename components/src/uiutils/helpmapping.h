@@ -21,8 +21,7 @@ public:
     // itself. Adds to what earlier calls recorded. False only when the
     // primary resources cannot be set up.
     bool CreateMapping(const wxString& dir, const wxString& primaryArchive, const wxString& secondaryArchive,
-                       const wxString& primaryArrayName, const wxString& secondaryArrayName,
-                       const wxString& bookName);
+                       const wxString& primaryArrayName, const wxString& secondaryArrayName, const wxString& bookName);
 
     // Reads "<word> <name> <number>" with tokens separated by spaces; tokens
     // after the third are ignored, as is anything after the number's

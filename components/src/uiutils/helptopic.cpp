@@ -31,8 +31,8 @@ wxString wxHelpTopic::GetHtml() const
         wxString title = m_title;
         DataUtilities::ConvertTextToHTML(title);
         if (m_flags & tvHELP_TOPIC_CLOSE_LINK)
-            html << wxS("<table width=\"100%\" cellpadding=\"0\" cellspacing=\"0\" border=\"0\"><tr><td><b>")
-                 << title << wxS("</b></td><td align=\"right\"><b><a href=\"cancel\">X</a></b></td></tr></table>");
+            html << wxS("<table width=\"100%\" cellpadding=\"0\" cellspacing=\"0\" border=\"0\"><tr><td><b>") << title
+                 << wxS("</b></td><td align=\"right\"><b><a href=\"cancel\">X</a></b></td></tr></table>");
         else
             html << wxS("<b>") << title << wxS("</b><p>");
     }

@@ -17,8 +17,7 @@ public:
 
     explicit wxHelpTopic(const wxString& title = wxString(), int flags = 0)
         : m_title(title), m_flags(flags), m_textSize(-1)
-    {
-    }
+    {}
 
     // The HTML <font> size of the whole page; 0 is written "+0".
     void TextSize(int size) { m_textSize = size; }

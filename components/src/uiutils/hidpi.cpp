@@ -80,9 +80,8 @@ int HiDPI::GetScaledBitmapHeight(const wxBitmap& bitmap)
     return static_cast<int>(bitmap.GetLogicalHeight());
 }
 
-bool HiDPI::FindNearestWidths(const wxArrayInt& widths, int requested,
-                              int& lower, int& lowerPercent,
-                              int& higher, int& higherPercent)
+bool HiDPI::FindNearestWidths(const wxArrayInt& widths, int requested, int& lower, int& lowerPercent, int& higher,
+                              int& higherPercent)
 {
     lower = higher = -1;
     lowerPercent = higherPercent = 0;
@@ -121,7 +120,9 @@ int HiDPI::FindNearestWidth(const wxSize& size, const wxArrayInt& widths)
         return -1;
 
     // Mode 1 takes a neighbour however far away it is.
-    auto tooFar = [&](int percent) { return percent > threshold && mode != 1; };
+    auto tooFar = [&](int percent) {
+        return percent > threshold && mode != 1;
+    };
 
     if (lower == -1 || higher == -1)
     {

@@ -44,9 +44,8 @@ public:
     // Finds the nearest available widths at or below (lower) and at or above
     // (higher) the requested width, with their distances in percent of the
     // request; -1 marks a side with none. False when neither side has one.
-    static bool FindNearestWidths(const wxArrayInt& widths, int requested,
-                                  int& lower, int& lowerPercent,
-                                  int& higher, int& higherPercent);
+    static bool FindNearestWidths(const wxArrayInt& widths, int requested, int& lower, int& lowerPercent, int& higher,
+                                  int& higherPercent);
     // A square size from widths chosen by the scale-mode rules, or the
     // requested size itself when no width qualifies.
     static wxSize FindNearestSize(const wxSize& size, const wxArrayInt& widths);

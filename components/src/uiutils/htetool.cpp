@@ -27,12 +27,12 @@ int main(int argc, char** argv)
     }
     const wxString input = wxString(argv[argc - 2], *wxConvFileName);
     const wxString output = wxString(argv[argc - 1], *wxConvFileName);
-    const bool ok = decrypt ? wxHtmlFilterEncrypted::DecryptFile(input, output)
-                            : wxHtmlFilterEncrypted::EncryptFile(input, output);
+    const bool ok =
+        decrypt ? wxHtmlFilterEncrypted::DecryptFile(input, output) : wxHtmlFilterEncrypted::EncryptFile(input, output);
     if (!ok)
     {
-        std::fprintf(stderr, "%s: cannot %s %s into %s\n", argv[0], decrypt ? "decrypt" : "encrypt",
-                     argv[argc - 2], argv[argc - 1]);
+        std::fprintf(stderr, "%s: cannot %s %s into %s\n", argv[0], decrypt ? "decrypt" : "encrypt", argv[argc - 2],
+                     argv[argc - 1]);
         return 1;
     }
     return 0;

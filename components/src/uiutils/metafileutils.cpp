@@ -47,8 +47,7 @@ bool wxMetaFileUtils::ReadPlaceableHeader(const unsigned char* data, size_t size
     return true;
 }
 
-bool wxMetaFileUtils::CopyPlaceableToMetafile(const wxString& file, wxRect& rect, int& unitsPerInch,
-                                              wxString& outFile)
+bool wxMetaFileUtils::CopyPlaceableToMetafile(const wxString& file, wxRect& rect, int& unitsPerInch, wxString& outFile)
 {
     outFile.clear();
     // Failures are reported by the result, not by message boxes.

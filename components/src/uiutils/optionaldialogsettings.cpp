@@ -4,8 +4,7 @@
 
 wxOptionalDialogSettings::wxOptionalDialogSettings(wxConfigBase* config, const wxString& group)
     : m_config(config), m_group(group)
-{
-}
+{}
 
 void wxOptionalDialogSettings::AddOption(const wxString& name)
 {

@@ -12,7 +12,9 @@ std::vector<TextWord> SplitTextIntoWords(const wxString& text, bool keepEmptyWor
             pieces.push_back({false, word});
         word.clear();
     };
-    const auto addBreak = [&]() { pieces.push_back({true, wxString()}); };
+    const auto addBreak = [&]() {
+        pieces.push_back({true, wxString()});
+    };
 
     for (size_t i = 0; i < chars.size(); ++i)
     {

@@ -53,8 +53,8 @@ private:
         for (const wxUniChar c : word)
         {
             const wxString candidate = m_current.empty() ? wxString(c)
-                                       : first          ? m_current + wxS(' ') + c
-                                                        : m_current + c;
+                                       : first           ? m_current + wxS(' ') + c
+                                                         : m_current + c;
             if (m_current.empty() || Fits(candidate))
                 m_current = candidate;
             else

@@ -94,7 +94,8 @@ bool UIUtilities::ViewHTMLFile(const wxString& pathOrUrl)
 {
     if (pathOrUrl.empty())
         return false;
-    const wxString url = IsUrl(pathOrUrl) ? pathOrUrl : wxFileSystem::FileNameToURL(wxFileName(AbsolutePath(pathOrUrl)));
+    const wxString url =
+        IsUrl(pathOrUrl) ? pathOrUrl : wxFileSystem::FileNameToURL(wxFileName(AbsolutePath(pathOrUrl)));
     return CurrentLauncher().openUrl(url);
 }
 

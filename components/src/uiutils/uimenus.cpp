@@ -93,9 +93,8 @@ wxMenu* UIUtilities::CopyMenu(wxMenu* menu, const wxArrayInt& excludeIds)
         if (!submenu && excludeIds.Index(item->GetId()) != wxNOT_FOUND)
             continue;
 
-        wxMenuItem* added =
-            new wxMenuItem(copy, item->GetId(), item->GetItemLabel(), item->GetHelp(), item->GetKind(),
-                           submenu ? CopyMenu(submenu, excludeIds) : nullptr);
+        wxMenuItem* added = new wxMenuItem(copy, item->GetId(), item->GetItemLabel(), item->GetHelp(), item->GetKind(),
+                                           submenu ? CopyMenu(submenu, excludeIds) : nullptr);
         if (item->GetBitmapBundle().IsOk())
             added->SetBitmap(item->GetBitmapBundle());
         copy->Append(added);

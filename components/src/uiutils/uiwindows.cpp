@@ -7,8 +7,7 @@
 
 #include "uiutils/uiutils.h"
 
-wxWindow* UIUtilities::ChildWindowFromPoint(wxWindow* window, const wxPoint& screenPoint, bool includeHidden,
-                                            int depth)
+wxWindow* UIUtilities::ChildWindowFromPoint(wxWindow* window, const wxPoint& screenPoint, bool includeHidden, int depth)
 {
     if (!window || !(includeHidden || window->IsShown()))
         return nullptr;
@@ -110,7 +109,8 @@ namespace {
 
 // The nearest parent of window of class T, without leaving its top-level
 // window: a dialog's owner is not its container.
-template <class T> T* FindAncestor(wxWindow* window)
+template <class T>
+T* FindAncestor(wxWindow* window)
 {
     if (!window)
         return nullptr;

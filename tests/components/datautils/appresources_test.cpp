@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-
 #include "datautils/appresources.h"
 #include "uiutils/hidpi.h"
 #include "support/resourcetesting.h"
@@ -228,8 +227,8 @@ TEST_F(AppResources, BitmapLoadersLogAMemberTheyCouldNotRead)
         {
             ASSERT_EQ(log.Records().size(), 1u);
             EXPECT_EQ(log.Records()[0].level, wxLOG_Error);
-            EXPECT_EQ(log.Records()[0].text, wxS("Failed to load bitmap from resources: ")
-                                                 + resources.GetFullResourceName(wxS("loose.bmp")));
+            EXPECT_EQ(log.Records()[0].text,
+                      wxS("Failed to load bitmap from resources: ") + resources.GetFullResourceName(wxS("loose.bmp")));
         }
         else
         {
@@ -286,8 +285,8 @@ TEST_F(AppResources, MemoryFlagStoresWhatWasLoaded)
     wxString notStored;
     EXPECT_FALSE(resources.LoadTextResource(notStored, wxS("nowhere.txt"), true));
 
-    for (const auto& stored : {std::make_pair("memory:pic.bmp", wxSize(4, 3)),
-                               std::make_pair("memory:image.bmp", wxSize(3, 2))})
+    for (const auto& stored :
+         {std::make_pair("memory:pic.bmp", wxSize(4, 3)), std::make_pair("memory:image.bmp", wxSize(3, 2))})
     {
         SCOPED_TRACE(stored.first);
         const std::string bytes = ReadLocation(stored.first);

@@ -48,9 +48,9 @@ std::vector<wxString> Vec(const wxArrayString& array)
 const std::set<std::string>& AllowedReplacements()
 {
     static const std::set<std::string> allowed = [] {
-        std::set<std::string> values = {"ae", "AE", "aa", "AA", "ao", "AO", "au", "AU", "db", "dz",
-                                        "Dz", "ij", "IJ", "ll", "LL", "ls", "lz", "lj", "Lj", "nj",
-                                        "Nj", "oe", "OE", "ss", "SS", "ts", "ue"};
+        std::set<std::string> values = {"ae", "AE", "aa", "AA", "ao", "AO", "au", "AU", "db",
+                                        "dz", "Dz", "ij", "IJ", "ll", "LL", "ls", "lz", "lj",
+                                        "Lj", "nj", "Nj", "oe", "OE", "ss", "SS", "ts", "ue"};
         for (char c = 'a'; c <= 'z'; ++c)
         {
             values.insert(std::string(1, c));
@@ -68,14 +68,14 @@ bool InLatinBlock(char32_t c)
     {
         char32_t first, last;
     } blocks[] = {
-        {0x00C0, 0x024F}, // Latin-1 Supplement letters, Latin Extended-A and -B
-        {0x0250, 0x02AF}, // IPA Extensions
-        {0x1D00, 0x1DBF}, // Phonetic Extensions and their supplement
-        {0x1E00, 0x1EFF}, // Latin Extended Additional
-        {0x2184, 0x2184}, // LATIN SMALL LETTER REVERSED C, among the number forms
-        {0x2C60, 0x2C7F}, // Latin Extended-C
-        {0xA720, 0xA7FF}, // Latin Extended-D
-        {0xAB30, 0xAB6F}, // Latin Extended-E
+        {0x00C0, 0x024F},   // Latin-1 Supplement letters, Latin Extended-A and -B
+        {0x0250, 0x02AF},   // IPA Extensions
+        {0x1D00, 0x1DBF},   // Phonetic Extensions and their supplement
+        {0x1E00, 0x1EFF},   // Latin Extended Additional
+        {0x2184, 0x2184},   // LATIN SMALL LETTER REVERSED C, among the number forms
+        {0x2C60, 0x2C7F},   // Latin Extended-C
+        {0xA720, 0xA7FF},   // Latin Extended-D
+        {0xAB30, 0xAB6F},   // Latin Extended-E
         {0x1DF00, 0x1DFFF}, // Latin Extended-G
     };
     for (const auto& block : blocks)
@@ -134,12 +134,11 @@ TEST(AccentTable, ListedExamples)
         wxUint32 codePoint;
         const char* replacement;
     } cases[] = {
-        {0x00E1, "a"}, {0x00E0, "a"},  {0x00E2, "a"},  {0x00E4, "a"}, {0x00E3, "a"}, {0x0101, "a"},
-        {0x0103, "a"}, {0x01CE, "a"},  {0x00E5, "a"},  {0x00E7, "c"}, {0x00C7, "C"}, {0x0142, "l"},
-        {0x00F1, "n"}, {0x00F6, "o"},  {0x00FC, "u"},  {0x0133, "ij"}, {0x0132, "IJ"}, {0x00E6, "ae"},
-        {0x00DF, "ss"}, {0x1E9E, "SS"}, {0x0153, "oe"}, {0x01C5, "Dz"}, {0x01C8, "Lj"}, {0x01CB, "Nj"},
-        {0x01F2, "Dz"}, {0x01C6, "dz"}, {0x1EFB, "ll"}, {0x00D8, "O"},  {0x0110, "D"},  {0x00F0, "d"},
-        {0x014A, "N"}, {0x0131, "i"},  {0x017F, "s"},  {0x01FD, "ae"}, {0x1DF1E, "s"},
+        {0x00E1, "a"},  {0x00E0, "a"},  {0x00E2, "a"},  {0x00E4, "a"},  {0x00E3, "a"},  {0x0101, "a"},  {0x0103, "a"},
+        {0x01CE, "a"},  {0x00E5, "a"},  {0x00E7, "c"},  {0x00C7, "C"},  {0x0142, "l"},  {0x00F1, "n"},  {0x00F6, "o"},
+        {0x00FC, "u"},  {0x0133, "ij"}, {0x0132, "IJ"}, {0x00E6, "ae"}, {0x00DF, "ss"}, {0x1E9E, "SS"}, {0x0153, "oe"},
+        {0x01C5, "Dz"}, {0x01C8, "Lj"}, {0x01CB, "Nj"}, {0x01F2, "Dz"}, {0x01C6, "dz"}, {0x1EFB, "ll"}, {0x00D8, "O"},
+        {0x0110, "D"},  {0x00F0, "d"},  {0x014A, "N"},  {0x0131, "i"},  {0x017F, "s"},  {0x01FD, "ae"}, {0x1DF1E, "s"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(DataUtilities::RemoveAccents(Chr(c.codePoint)), c.replacement) << std::hex << c.codePoint;
@@ -169,7 +168,8 @@ TEST(RemoveAccents, MixedText)
     };
     for (const auto& c : cases)
     {
-        EXPECT_EQ(DataUtilities::RemoveAccents(wxString::FromUTF8(c.text), c.singleOnly), wxString::FromUTF8(c.expected))
+        EXPECT_EQ(DataUtilities::RemoveAccents(wxString::FromUTF8(c.text), c.singleOnly),
+                  wxString::FromUTF8(c.expected))
             << c.text << " singleOnly=" << c.singleOnly;
     }
 }
@@ -220,12 +220,25 @@ TEST(HexNumbers, HexToDec)
         const char* text;
         int expected;
     } cases[] = {
-        {"A", 10},     {"0", 0},     {"ff", 255},  {"FF", 255}, {"1A2B", 6699}, {"1a2b", 6699},
-        {"ABC", 2748}, {"FFFF", 65535},
+        {"A", 10},
+        {"0", 0},
+        {"ff", 255},
+        {"FF", 255},
+        {"1A2B", 6699},
+        {"1a2b", 6699},
+        {"ABC", 2748},
+        {"FFFF", 65535},
         // Other lengths.
-        {"12345", 0},  {"", 0},      {"ABCDEF", 0},
+        {"12345", 0},
+        {"", 0},
+        {"ABCDEF", 0},
         // Not hexadecimal digits (the toolkit's conversion would assert).
-        {"G", 0},      {"1G", 0},    {"zz", 0},    {"-1", 0},   {" 1", 0},    {"12G4", 0},
+        {"G", 0},
+        {"1G", 0},
+        {"zz", 0},
+        {"-1", 0},
+        {" 1", 0},
+        {"12G4", 0},
         {"\xC3\xA9", 0},
     };
     for (const auto& c : cases)
@@ -240,8 +253,8 @@ TEST(HexNumbers, DecToHexWritesUpperCaseDigitsOfTheLowBytes)
         const char* two;
         const char* four;
     } cases[] = {
-        {0, "00", "0000"},     {10, "0A", "000A"},  {171, "AB", "00AB"},     {255, "FF", "00FF"},
-        {6699, "2B", "1A2B"},  {65535, "FF", "FFFF"}, {0x12345, "45", "2345"}, {-1, "FF", "FFFF"},
+        {0, "00", "0000"},    {10, "0A", "000A"},    {171, "AB", "00AB"},     {255, "FF", "00FF"},
+        {6699, "2B", "1A2B"}, {65535, "FF", "FFFF"}, {0x12345, "45", "2345"}, {-1, "FF", "FFFF"},
     };
     for (const auto& c : cases)
     {
@@ -349,8 +362,8 @@ TEST(FontStrings, BoldCodesConvertBothWays)
         int from;
         int expected;
     } toStandard[] = {
-        {700, 92}, {400, 90}, {300, 91}, {100, 91}, {299, 91}, {301, 90}, {399, 90},
-        {401, 92}, {999, 92}, {1000, 1000}, {99, 99}, {90, 90}, {-1, -1},
+        {700, 92}, {400, 90}, {300, 91},    {100, 91}, {299, 91}, {301, 90}, {399, 90},
+        {401, 92}, {999, 92}, {1000, 1000}, {99, 99},  {90, 90},  {-1, -1},
     };
     for (const auto& c : toStandard)
         EXPECT_EQ(DataUtilities::ConvertBoldToStandardValue(c.from), c.expected) << c.from;
@@ -366,7 +379,7 @@ TEST(Rectangles, PointsAndCornersCountOnTheEdges)
         wxPoint point;
         bool inside;
     } points[] = {
-        {{10, 20}, true}, {{40, 60}, true}, {{25, 40}, true}, {{40, 20}, true},
+        {{10, 20}, true}, {{40, 60}, true},  {{25, 40}, true},  {{40, 20}, true},
         {{9, 30}, false}, {{41, 30}, false}, {{20, 19}, false}, {{20, 61}, false},
     };
     for (const auto& c : points)
@@ -448,17 +461,12 @@ TEST(Whitespace, StripByModeAndSet)
         bool lineEndsOnly;
         wxString expected;
     } cases[] = {
-        {wxS(" \tx \n"), 3, false, wxS("x")},
-        {wxS(" \tx \n"), 1, false, wxS("x \n")},
-        {wxS(" \tx \n"), 2, false, wxS(" \tx")},
-        {wxS(" \tx \n"), 0, false, wxS(" \tx \n")},
-        {wxS(" \tx \n"), 3, true, wxS(" \tx ")},
-        {wxS("\r\n x\r\n"), 3, true, wxS(" x")},
-        {nbsp + wxS("x") + nbsp, 3, false, wxS("x")},
-        {nbsp + wxS("x") + nbsp, 3, true, nbsp + wxS("x") + nbsp},
+        {wxS(" \tx \n"), 3, false, wxS("x")},         {wxS(" \tx \n"), 1, false, wxS("x \n")},
+        {wxS(" \tx \n"), 2, false, wxS(" \tx")},      {wxS(" \tx \n"), 0, false, wxS(" \tx \n")},
+        {wxS(" \tx \n"), 3, true, wxS(" \tx ")},      {wxS("\r\n x\r\n"), 3, true, wxS(" x")},
+        {nbsp + wxS("x") + nbsp, 3, false, wxS("x")}, {nbsp + wxS("x") + nbsp, 3, true, nbsp + wxS("x") + nbsp},
         {wxS("\v\fx"), 3, false, wxS("\v\fx")}, // not whitespace here
-        {wxS(" \t\r\n"), 3, false, wxS("")},
-        {wxS(""), 3, false, wxS("")},
+        {wxS(" \t\r\n"), 3, false, wxS("")},          {wxS(""), 3, false, wxS("")},
     };
     for (const auto& c : cases)
         EXPECT_EQ(DataUtilities::StripWhitespace(c.text, c.mode, c.lineEndsOnly), c.expected) << c.text << c.mode;
@@ -602,9 +610,9 @@ TEST(Searching, FindFromFreqAndCharacterClasses)
         int start;
         int expected;
     } finds[] = {
-        {"abcabc", "abc", 0, 0}, {"abcabc", "abc", 1, 3}, {"abcabc", "abc", 4, -1}, {"abc", "c", 0, 2},
-        {"abc", "abc", 0, 0},    {"abc", "b", -5, 1},     {"abc", "b", 10, -1},     {"abc", "x", 0, -1},
-        {"ab", "abc", 0, -1},
+        {"abcabc", "abc", 0, 0}, {"abcabc", "abc", 1, 3}, {"abcabc", "abc", 4, -1},
+        {"abc", "c", 0, 2},      {"abc", "abc", 0, 0},    {"abc", "b", -5, 1},
+        {"abc", "b", 10, -1},    {"abc", "x", 0, -1},     {"ab", "abc", 0, -1},
     };
     for (const auto& c : finds)
         EXPECT_EQ(DataUtilities::FindFrom(c.text, c.pattern, c.start), c.expected) << c.text << "/" << c.pattern;
@@ -686,8 +694,7 @@ TEST(Arrays, JoinAndSplit)
     EXPECT_EQ(DataUtilities::ArrayToString(Array({"a", "", "b"}), wxS(", ")), wxS("a, , b"));
     EXPECT_EQ(DataUtilities::ArrayToString(Array({}), wxS(",")), wxS(""));
 
-    EXPECT_EQ(Vec(DataUtilities::StringToArray(wxS(" a , b ,, c "), wxS(","))),
-              Vec(Array({"a", "b", "", "c"})));
+    EXPECT_EQ(Vec(DataUtilities::StringToArray(wxS(" a , b ,, c "), wxS(","))), Vec(Array({"a", "b", "", "c"})));
     EXPECT_EQ(Vec(DataUtilities::StringToArray(wxS("a;b|c"), wxS(";|"))), Vec(Array({"a", "b", "c"})));
     // Whitespace separators: runs count as one, as with strtok.
     EXPECT_EQ(Vec(DataUtilities::StringToArray(wxS("  a  b\tc "), wxS(" \t"))), Vec(Array({"a", "b", "c"})));
@@ -717,12 +724,7 @@ TEST(Arrays, StringToLines)
         const char* text;
         std::vector<wxString> expected;
     } cases[] = {
-        {"a\n\nb\n", {"a", "", "b"}},
-        {"a\nb", {"a", "b"}},
-        {"a", {"a"}},
-        {"\n", {""}},
-        {"\n\n", {"", ""}},
-        {"", {}},
+        {"a\n\nb\n", {"a", "", "b"}}, {"a\nb", {"a", "b"}}, {"a", {"a"}}, {"\n", {""}}, {"\n\n", {"", ""}}, {"", {}},
         {"a\r\nb", {"a\r", "b"}},
     };
     for (const auto& c : cases)
@@ -801,10 +803,10 @@ TEST(Escaping, EscapeTextKeepsAsciiLettersAndDigits)
         {"Abc123", "Abc123"},
         {"a b", "a%20b"},
         {"%_-", "%25%5F%2D"},
-        {"\xC3\xA9", "%E9"},                       // U+00E9
-        {"\xE2\x82\xAC", "%E220AC"},               // U+20AC
-        {"\xC4\x80", "%E20100"},                   // U+0100
-        {"\xF0\x9F\x98\x80", "%E2D83D%E2DE00"},    // U+1F600, as its UTF-16 pair
+        {"\xC3\xA9", "%E9"},                    // U+00E9
+        {"\xE2\x82\xAC", "%E220AC"},            // U+20AC
+        {"\xC4\x80", "%E20100"},                // U+0100
+        {"\xF0\x9F\x98\x80", "%E2D83D%E2DE00"}, // U+1F600, as its UTF-16 pair
         {"", ""},
     };
     for (const auto& c : cases)
@@ -838,8 +840,8 @@ TEST(Numbers, RomanNumerals)
         int number;
         const char* expected;
     } cases[] = {
-        {1994, "MCMXCIV"}, {0, "0"},     {-5, "0"},   {INT_MIN, "0"}, {1, "I"},  {4, "IV"},
-        {9, "IX"},         {14, "XIV"},  {40, "XL"},  {90, "XC"},     {400, "CD"}, {3999, "MMMCMXCIX"},
+        {1994, "MCMXCIV"}, {0, "0"},    {-5, "0"},  {INT_MIN, "0"}, {1, "I"},    {4, "IV"},
+        {9, "IX"},         {14, "XIV"}, {40, "XL"}, {90, "XC"},     {400, "CD"}, {3999, "MMMCMXCIX"},
         {2000, "MM"},
     };
     for (const auto& c : cases)
@@ -857,9 +859,9 @@ TEST(Numbers, LocaleIndependentStringToDouble)
         const char* text;
         double expected;
     } cases[] = {
-        {"12.5", 12.5},  {"12,5", 12.5}, {"0.125", 0.125}, {"7", 7.0},     {"-3.25", -3.25},
-        {"-0.5", -0.5},  {" -2,75", -2.75}, {".5", 0.5},  {"1.2.3", 1.3}, {"3.14abc", 3.14},
-        {"abc", 0.0},    {"", 0.0},      {"5.", 5.0},      {"+4.5", 4.5},
+        {"12.5", 12.5}, {"12,5", 12.5},    {"0.125", 0.125}, {"7", 7.0},     {"-3.25", -3.25},
+        {"-0.5", -0.5}, {" -2,75", -2.75}, {".5", 0.5},      {"1.2.3", 1.3}, {"3.14abc", 3.14},
+        {"abc", 0.0},   {"", 0.0},         {"5.", 5.0},      {"+4.5", 4.5},
     };
     for (const auto& c : cases)
         EXPECT_DOUBLE_EQ(DataUtilities::LocaleIndependentStringToDouble(c.text), c.expected) << c.text;
@@ -875,8 +877,8 @@ TEST(Numbers, Round)
         int places;
         double expected;
     } cases[] = {
-        {1234.5678, 2, 1234.57}, {1.25, 1, 1.3},  {0.5, 0, 1.0},  {-1.5, 0, -1.0}, {-1.26, 1, -1.3},
-        {7.0, 3, 7.0},           {5.4, -1, 5.0},  {1e300, 400, 1e300}, {0.0, INT_MAX, 0.0}, {2.5, INT_MAX, 2.5},
+        {1234.5678, 2, 1234.57}, {1.25, 1, 1.3}, {0.5, 0, 1.0},       {-1.5, 0, -1.0},     {-1.26, 1, -1.3},
+        {7.0, 3, 7.0},           {5.4, -1, 5.0}, {1e300, 400, 1e300}, {0.0, INT_MAX, 0.0}, {2.5, INT_MAX, 2.5},
     };
     for (const auto& c : cases)
         EXPECT_DOUBLE_EQ(DataUtilities::Round(c.value, c.places), c.expected) << c.value << " " << c.places;
@@ -889,12 +891,19 @@ TEST(Numbers, ApproxEq)
         int a, b, tolerance;
         bool expected;
     } cases[] = {
-        {10, 12, 2, true},         {10, 13, 2, false},       {-1, 1, 2, true}, {5, 5, 0, true},
-        {5, 4, 0, false},          {INT_MIN, INT_MAX, INT_MAX, false},     {INT_MAX, INT_MAX - 1, 1, true},
-        {INT_MIN, 0, INT_MAX, false}, {0, 0, -1, false},
+        {10, 12, 2, true},
+        {10, 13, 2, false},
+        {-1, 1, 2, true},
+        {5, 5, 0, true},
+        {5, 4, 0, false},
+        {INT_MIN, INT_MAX, INT_MAX, false},
+        {INT_MAX, INT_MAX - 1, 1, true},
+        {INT_MIN, 0, INT_MAX, false},
+        {0, 0, -1, false},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(DataUtilities::ApproxEq(c.a, c.b, c.tolerance), c.expected) << c.a << " " << c.b << " " << c.tolerance;
+        EXPECT_EQ(DataUtilities::ApproxEq(c.a, c.b, c.tolerance), c.expected)
+            << c.a << " " << c.b << " " << c.tolerance;
 }
 
 TEST(Numbers, StringToBoolAndLong)
@@ -909,9 +918,17 @@ TEST(Numbers, StringToBoolAndLong)
         const char* text;
         long expected;
     } cases[] = {
-        {"42", 42},   {" -17", -17}, {"+8", 8},       {"12abc", 12},
-        {"abc", 0},   {"", 0},       {"0x1A", 0},     {"007", 7},
-        {"99999999999999999999", LONG_MAX}, {"-99999999999999999999", LONG_MIN}, {"-9223372036854775808", LONG_MIN},
+        {"42", 42},
+        {" -17", -17},
+        {"+8", 8},
+        {"12abc", 12},
+        {"abc", 0},
+        {"", 0},
+        {"0x1A", 0},
+        {"007", 7},
+        {"99999999999999999999", LONG_MAX},
+        {"-99999999999999999999", LONG_MIN},
+        {"-9223372036854775808", LONG_MIN},
     };
     for (const auto& c : cases)
         EXPECT_EQ(DataUtilities::StringToLong(c.text), c.expected) << c.text;
@@ -995,8 +1012,8 @@ TEST(Dates, IsoFormats)
     const wxDateTime utc = wxDateTime(31, wxDateTime::Dec, 1999, 23, 59, 58).FromTimezone(wxDateTime::UTC);
     EXPECT_EQ(DataUtilities::FormatISODateTimeUTC(utc), wxS("1999-12-31T23:59:58Z"));
 
-    for (const auto format : {&DataUtilities::FormatISODateTime, &DataUtilities::FormatISODateTTime,
-                              &DataUtilities::FormatISODateTimeUTC})
+    for (const auto format :
+         {&DataUtilities::FormatISODateTime, &DataUtilities::FormatISODateTTime, &DataUtilities::FormatISODateTimeUTC})
         EXPECT_EQ(format(wxInvalidDateTime), wxS(""));
 }
 

@@ -110,11 +110,8 @@ TEST(FilterLog, KeepsTheLevelAndTakesEveryEntryPoint)
     wxLog::SetActiveTarget(&capture);
 
     const std::vector<std::pair<wxLogLevel, wxString>> expected = {
-        {wxLOG_Warning, "record: careful"},
-        {wxLOG_Message, "record: note"},
-        {wxLOG_Error, "text: as text"},
-        {wxLOG_Max, "plain: plain"},
-        {wxLOG_Info, "record: record"},
+        {wxLOG_Warning, "record: careful"}, {wxLOG_Message, "record: note"}, {wxLOG_Error, "text: as text"},
+        {wxLOG_Max, "plain: plain"},        {wxLOG_Info, "record: record"},
     };
     EXPECT_EQ(capture.entries, expected);
 }

@@ -229,7 +229,9 @@ TEST(FontSpec, ParsesFixedValues)
         v.systemFont = systemFont;
         return v;
     };
-    auto sized = [&](int size) { return with(size, 74, 90, 400, false, ""); };
+    auto sized = [&](int size) {
+        return with(size, 74, 90, 400, false, "");
+    };
 
     const struct
     {
@@ -295,7 +297,9 @@ TEST(FontSpec, ParsesFixedValues)
          with(12, 74, 90, 400, false, "DejaVu Sans, Sans")},
         {"12, wxSWISS, wxNORMAL, wxNORMAL, false, Foo:Bar", true, with(12, 74, 90, 400, false, "Foo:Bar")},
         {Text("12, , , , , Ünïcødé 字体"), true, with(12, 74, 90, 400, false, Text("Ünïcødé 字体"))},
-        {"12, , , , , A\tB\x01" "C", true, with(12, 74, 90, 400, false, "ABC")},
+        {"12, , , , , A\tB\x01"
+         "C",
+         true, with(12, 74, 90, 400, false, "ABC")},
         // Dropped characters at the end leave no blank behind.
         {"12, , , , , Sans, \x01", true, with(12, 74, 90, 400, false, "Sans,")},
     };
@@ -386,8 +390,8 @@ TEST(FontSpec, ParsesValuesRelativeToTheBaseFont)
 
 TEST(FontSpec, SplitsIntoTexts)
 {
-    auto texts = [](const char* size, const char* family, const char* style, const char* weight,
-                    const char* underlined, const wxString& face, const char* systemFont = "") {
+    auto texts = [](const char* size, const char* family, const char* style, const char* weight, const char* underlined,
+                    const wxString& face, const char* systemFont = "") {
         return Texts{size, family, style, weight, underlined, face, systemFont};
     };
     Texts lone12 = kDefaultTexts;
@@ -669,9 +673,8 @@ TEST(FontSpec, GeneratesCode)
         {"abc", "wxFont()"},
         {"12", "wxFont(12, wxFONTFAMILY_DEFAULT, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL, false, wxT(\"\"))"},
         {"-1", "wxFont(-1, wxFONTFAMILY_DEFAULT, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL, false, wxT(\"\"))"},
-        {"wxSYS_DEFAULT_GUI_FONT",
-         "wxFont(" + gui + "GetPointSize(), " + gui + "GetFamily(), " + gui + "GetStyle(), " + gui + "GetWeight(), " +
-             gui + "GetUnderlined(), " + gui + "GetFaceName())"},
+        {"wxSYS_DEFAULT_GUI_FONT", "wxFont(" + gui + "GetPointSize(), " + gui + "GetFamily(), " + gui + "GetStyle(), " +
+                                       gui + "GetWeight(), " + gui + "GetUnderlined(), " + gui + "GetFaceName())"},
         {"wxSYS_DEFAULT_GUI_FONT:*1.5, default, default, wxBOLD, false, default",
          "wxFont(int(" + gui + "GetPointSize()*1.5), " + gui + "GetFamily(), " + gui +
              "GetStyle(), wxFONTWEIGHT_BOLD, false, " + gui + "GetFaceName())"},

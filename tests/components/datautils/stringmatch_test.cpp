@@ -27,9 +27,8 @@ TEST(StringMatch, NegatedListRejectsOnlyTheListedKinds)
         bool expected;
     };
     const Case cases[] = {
-        {"photo.png", true}, {"notes.txt", true}, {"tmp", true},     {"a.tmp.png", true},
-        {"a.tmp", false},    {"old.bak", false},  {"draft~", false}, {"#autosave#", false},
-        {"", true},
+        {"photo.png", true}, {"notes.txt", true}, {"tmp", true},         {"a.tmp.png", true}, {"a.tmp", false},
+        {"old.bak", false},  {"draft~", false},   {"#autosave#", false}, {"", true},
     };
     for (const Case& c : cases)
     {

@@ -202,52 +202,138 @@ TEST_P(BmpBuilt, DecodesThePictureItWasBuiltFrom)
 
 INSTANTIATE_TEST_SUITE_P(
     Variants, BmpBuilt,
-    ::testing::Values(
-        BuiltCase{"os2_core_1bit", [] { return Indexed(12, 1, false, 2); }},
-        BuiltCase{"os2_core_4bit", [] { return Indexed(12, 4, false, 16); }},
-        BuiltCase{"os2_core_8bit", [] { return Indexed(12, 8, false, 256); }},
-        BuiltCase{"os2_core_24bit", [] { return WithMasks(12, 24, 0, {}, {0xFF0000, 0xFF00, 0xFF}); }},
-        BuiltCase{"os2_v2_16_byte_header_4bit", [] { return Indexed(16, 4, false, 16); }},
-        BuiltCase{"os2_v2_64_byte_header_8bit", [] { return Indexed(64, 8, false, 256, 100); }},
-        BuiltCase{"os2_v2_64_byte_header_rle8", [] { return RunLength(8, 64); }},
-        BuiltCase{"windows_2bit", [] { return Indexed(40, 2, false, 4); }},
-        BuiltCase{"windows_1bit_top_down", [] { return Indexed(40, 1, true, 2); }},
-        BuiltCase{"windows_8bit_top_down", [] { return Indexed(40, 8, true, 256); }},
-        BuiltCase{"top_down_24bit",
-                  [] {
-                      Fixture f = WithMasks(40, 24, 0, {}, {0xFF0000, 0xFF00, 0xFF});
-                      f.bytes.replace(22, 4, Le32(static_cast<std::uint32_t>(-kHeight)));
-                      // Flip the expected picture: the same rows, read the other way.
-                      RgbaPixels flipped = f.expected;
-                      for (int y = 0; y < kHeight; ++y)
-                          for (int x = 0; x < kWidth; ++x)
-                              std::copy(f.expected.At(x, kHeight - 1 - y), f.expected.At(x, kHeight - 1 - y) + 4,
-                                        flipped.At(x, y));
-                      f.expected = flipped;
-                      return f;
-                  }},
-        // Fewer entries than the depth allows; larger indices are black.
-        BuiltCase{"palette_counted_short", [] { return Indexed(40, 8, false, 256, 5, 9); }},
-        BuiltCase{"palette_cut_by_the_pixel_offset", [] { return Indexed(40, 4, false, 3, 0, 7); }},
-        BuiltCase{"os2_core_palette_cut", [] { return Indexed(12, 8, false, 6, 0, 10); }},
-        BuiltCase{"rgb_16bit_is_555", [] { return WithMasks(40, 16, 0, {}, k555); }},
-        BuiltCase{"bitfields_565_after_header", [] { return WithMasks(40, 16, 3, k565, k565); }},
-        BuiltCase{"bitfields_555_after_header", [] { return WithMasks(40, 16, 3, k555, k555); }},
-        BuiltCase{"alphabitfields_32bit", [] { return WithMasks(40, 32, 6, k8888, k8888); }},
-        BuiltCase{"bitfields_32bit_without_alpha_mask", [] { return WithMasks(40, 32, 3, {0xFF, 0xFF00, 0xFF0000}, {0xFF, 0xFF00, 0xFF0000}); }},
-        BuiltCase{"v2_header_10_bit_channels", [] { return WithMasks(52, 32, 3, k1010102, {k1010102[0], k1010102[1], k1010102[2]}); }},
-        // ImageMagick widens 4-bit channels by shifting, and writes no alpha
-        // bit into 1-5-5-5 pixels: it is no reference for these two.
-        BuiltCase{"v3_header_argb4444", [] { return WithMasks(56, 16, 3, k4444, k4444); }},
-        BuiltCase{"v5_header_argb1555", [] { return WithMasks(124, 16, 3, k1555, k1555); }},
-        BuiltCase{"v4_header_zero_alpha_is_no_alpha", [] { return WithMasks(108, 32, 3, k8888, k8888, 0); }},
-        BuiltCase{"v5_header_opaque_alpha_kept", [] { return WithMasks(124, 32, 3, k8888, k8888, 255); }},
-        BuiltCase{"v5_header_rgb_32bit_top_byte_alpha", [] { return WithMasks(124, 32, 0, {}, k8888); }},
-        BuiltCase{"rgb_32bit_zero_top_byte_is_opaque", [] { return WithMasks(40, 32, 0, {}, k8888, 0); }},
-        BuiltCase{"v2_header_30_bit_masks_and_2_bit_alpha", [] { return WithMasks(56, 32, 3, k1010102, k1010102); }},
-        BuiltCase{"rle8", [] { return RunLength(8); }},
-        BuiltCase{"rle4", [] { return RunLength(4); }},
-        BuiltCase{"rle4_v5_header", [] { return RunLength(4, 124); }}),
+    ::testing::Values(BuiltCase{"os2_core_1bit",
+                                [] {
+                                    return Indexed(12, 1, false, 2);
+                                }},
+                      BuiltCase{"os2_core_4bit",
+                                [] {
+                                    return Indexed(12, 4, false, 16);
+                                }},
+                      BuiltCase{"os2_core_8bit",
+                                [] {
+                                    return Indexed(12, 8, false, 256);
+                                }},
+                      BuiltCase{"os2_core_24bit",
+                                [] {
+                                    return WithMasks(12, 24, 0, {}, {0xFF0000, 0xFF00, 0xFF});
+                                }},
+                      BuiltCase{"os2_v2_16_byte_header_4bit",
+                                [] {
+                                    return Indexed(16, 4, false, 16);
+                                }},
+                      BuiltCase{"os2_v2_64_byte_header_8bit",
+                                [] {
+                                    return Indexed(64, 8, false, 256, 100);
+                                }},
+                      BuiltCase{"os2_v2_64_byte_header_rle8",
+                                [] {
+                                    return RunLength(8, 64);
+                                }},
+                      BuiltCase{"windows_2bit",
+                                [] {
+                                    return Indexed(40, 2, false, 4);
+                                }},
+                      BuiltCase{"windows_1bit_top_down",
+                                [] {
+                                    return Indexed(40, 1, true, 2);
+                                }},
+                      BuiltCase{"windows_8bit_top_down",
+                                [] {
+                                    return Indexed(40, 8, true, 256);
+                                }},
+                      BuiltCase{"top_down_24bit",
+                                [] {
+                                    Fixture f = WithMasks(40, 24, 0, {}, {0xFF0000, 0xFF00, 0xFF});
+                                    f.bytes.replace(22, 4, Le32(static_cast<std::uint32_t>(-kHeight)));
+                                    // Flip the expected picture: the same rows, read the other way.
+                                    RgbaPixels flipped = f.expected;
+                                    for (int y = 0; y < kHeight; ++y)
+                                        for (int x = 0; x < kWidth; ++x)
+                                            std::copy(f.expected.At(x, kHeight - 1 - y),
+                                                      f.expected.At(x, kHeight - 1 - y) + 4, flipped.At(x, y));
+                                    f.expected = flipped;
+                                    return f;
+                                }},
+                      // Fewer entries than the depth allows; larger indices are black.
+                      BuiltCase{"palette_counted_short",
+                                [] {
+                                    return Indexed(40, 8, false, 256, 5, 9);
+                                }},
+                      BuiltCase{"palette_cut_by_the_pixel_offset",
+                                [] {
+                                    return Indexed(40, 4, false, 3, 0, 7);
+                                }},
+                      BuiltCase{"os2_core_palette_cut",
+                                [] {
+                                    return Indexed(12, 8, false, 6, 0, 10);
+                                }},
+                      BuiltCase{"rgb_16bit_is_555",
+                                [] {
+                                    return WithMasks(40, 16, 0, {}, k555);
+                                }},
+                      BuiltCase{"bitfields_565_after_header",
+                                [] {
+                                    return WithMasks(40, 16, 3, k565, k565);
+                                }},
+                      BuiltCase{"bitfields_555_after_header",
+                                [] {
+                                    return WithMasks(40, 16, 3, k555, k555);
+                                }},
+                      BuiltCase{"alphabitfields_32bit",
+                                [] {
+                                    return WithMasks(40, 32, 6, k8888, k8888);
+                                }},
+                      BuiltCase{"bitfields_32bit_without_alpha_mask",
+                                [] {
+                                    return WithMasks(40, 32, 3, {0xFF, 0xFF00, 0xFF0000}, {0xFF, 0xFF00, 0xFF0000});
+                                }},
+                      BuiltCase{"v2_header_10_bit_channels",
+                                [] {
+                                    return WithMasks(52, 32, 3, k1010102, {k1010102[0], k1010102[1], k1010102[2]});
+                                }},
+                      // ImageMagick widens 4-bit channels by shifting, and writes no alpha
+                      // bit into 1-5-5-5 pixels: it is no reference for these two.
+                      BuiltCase{"v3_header_argb4444",
+                                [] {
+                                    return WithMasks(56, 16, 3, k4444, k4444);
+                                }},
+                      BuiltCase{"v5_header_argb1555",
+                                [] {
+                                    return WithMasks(124, 16, 3, k1555, k1555);
+                                }},
+                      BuiltCase{"v4_header_zero_alpha_is_no_alpha",
+                                [] {
+                                    return WithMasks(108, 32, 3, k8888, k8888, 0);
+                                }},
+                      BuiltCase{"v5_header_opaque_alpha_kept",
+                                [] {
+                                    return WithMasks(124, 32, 3, k8888, k8888, 255);
+                                }},
+                      BuiltCase{"v5_header_rgb_32bit_top_byte_alpha",
+                                [] {
+                                    return WithMasks(124, 32, 0, {}, k8888);
+                                }},
+                      BuiltCase{"rgb_32bit_zero_top_byte_is_opaque",
+                                [] {
+                                    return WithMasks(40, 32, 0, {}, k8888, 0);
+                                }},
+                      BuiltCase{"v2_header_30_bit_masks_and_2_bit_alpha",
+                                [] {
+                                    return WithMasks(56, 32, 3, k1010102, k1010102);
+                                }},
+                      BuiltCase{"rle8",
+                                [] {
+                                    return RunLength(8);
+                                }},
+                      BuiltCase{"rle4",
+                                [] {
+                                    return RunLength(4);
+                                }},
+                      BuiltCase{"rle4_v5_header",
+                                [] {
+                                    return RunLength(4, 124);
+                                }}),
     [](const ::testing::TestParamInfo<BuiltCase>& testCase) { return std::string(testCase.param.name); });
 
 namespace {
@@ -340,7 +426,9 @@ TEST(BmpReader, RefusesWhatDoesNotAddUp)
         BmpParts parts;
     };
     std::vector<Case> cases;
-    const auto add = [&](const char* name, BmpParts parts) { cases.push_back({name, parts}); };
+    const auto add = [&](const char* name, BmpParts parts) {
+        cases.push_back({name, parts});
+    };
     const auto with = [](BmpParts parts, auto change) {
         change(parts);
         return parts;
@@ -474,11 +562,9 @@ TEST(BmpReader, FollowsRunLengthStreamsThatSkipOrOverrun)
         // The picture, or none for a refused stream.
         std::vector<std::uint32_t> rows;
     } cases[] = {
-        {"delta, early end of line and of bitmap", false, 6,
-         Bytes({2, 1, 0, 2, 2, 1, 2, 2, 0, 0, 3, 1, 0, 1}),
+        {"delta, early end of line and of bitmap", false, 6, Bytes({2, 1, 0, 2, 2, 1, 2, 2, 0, 0, 3, 1, 0, 1}),
          Rows({"000000", "111000", "000022", "110000"})},
-        {"runs and literals clipped at the row's end", false, 4,
-         Bytes({10, 1, 0, 0, 0, 5, 2, 2, 2, 2, 2, 0}),
+        {"runs and literals clipped at the row's end", false, 4, Bytes({10, 1, 0, 0, 0, 5, 2, 2, 2, 2, 2, 0}),
          Rows({"2222", "1111"})},
         {"four-bit run over an odd width", true, 3, Bytes({4, 0x12, 0, 0, 0, 3, 0x34, 0x50, 0, 1}),
          Rows({"345", "121"})},
@@ -530,6 +616,6 @@ TEST(BmpReader, ReadsTheHeaderAloneAndSniffsTheSignature)
     for (std::uint32_t size : {12u, 16u, 40u, 52u, 56u, 64u, 108u, 124u})
         EXPECT_TRUE(tvSniffBmp(ViewOf("BM" + std::string(12, '\0') + Le32(size)))) << size;
     for (const std::string& no : {"BM" + std::string(12, '\0') + Le32(41), "BA" + std::string(12, '\0') + Le32(40),
-                                 "BM" + std::string(12, '\0') + Le16(40), std::string("GIF89a")})
+                                  "BM" + std::string(12, '\0') + Le16(40), std::string("GIF89a")})
         EXPECT_FALSE(tvSniffBmp(ViewOf(no)));
 }

@@ -61,8 +61,8 @@ TEST(FileBytes, RefusesAnythingButARegularFileWithoutWaiting)
     socketPath.copy(address.sun_path, sizeof address.sun_path - 1);
     ASSERT_EQ(bind(sock, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
 
-    for (const std::string& path : {fifo, socketPath, std::string("/dev/zero"), ScratchDir(),
-                                     ScratchDir() + "/missing"})
+    for (const std::string& path :
+         {fifo, socketPath, std::string("/dev/zero"), ScratchDir(), ScratchDir() + "/missing"})
     {
         tvFileBytes file;
         EXPECT_FALSE(file.ReadAll(path, 1 << 20)) << path;

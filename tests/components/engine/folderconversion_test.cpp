@@ -74,9 +74,9 @@ TEST(ProportionalSide, RoundsToTheNearestPixelAndNeverBelowOne)
     {
         int side, originalSide, originalOther, expected;
     } cases[] = {
-        {100, 40, 20, 50}, {10, 20, 40, 20}, {3, 4, 3, 2}, {5, 4, 3, 4},
-        {1, 1000, 1, 1},   // a sliver stays one pixel high
-        {7, 0, 10, 7},     // no original size: nothing to follow
+        {100, 40, 20, 50}, {10, 20, 40, 20}, {3, 4, 3, 2},
+        {5, 4, 3, 4},      {1, 1000, 1, 1}, // a sliver stays one pixel high
+        {7, 0, 10, 7},                      // no original size: nothing to follow
     };
     for (const auto& c : cases)
         EXPECT_EQ(tvProportionalSide(c.side, c.originalSide, c.originalOther), c.expected)
@@ -105,9 +105,9 @@ TEST(FolderConversion, ConvertsEachPictureOnceAndSkipsThoseOfTheOutputType)
     EXPECT_EQ(batch.GetWritten().size(), 2u);
     EXPECT_EQ(SizeOf(folder + wxS("/wide.xpm")), wxSize(40, 20));
     EXPECT_EQ(SizeOf(folder + wxS("/tall.xpm")), wxSize(10, 30));
-    EXPECT_EQ(NamesIn(folder), (std::set<wxString>{wxS(".hidden.png"), wxS("already.xpm"), wxS("notes.txt"),
-                                                   wxS("pipe.png"), wxS("tall.bmp"), wxS("tall.xpm"),
-                                                   wxS("wide.png"), wxS("wide.xpm")}));
+    EXPECT_EQ(NamesIn(folder),
+              (std::set<wxString>{wxS(".hidden.png"), wxS("already.xpm"), wxS("notes.txt"), wxS("pipe.png"),
+                                  wxS("tall.bmp"), wxS("tall.xpm"), wxS("wide.png"), wxS("wide.xpm")}));
     EXPECT_FALSE(wxFileExists(folder + wxS("/sub/deeper.xpm")));
 }
 

@@ -41,9 +41,8 @@ const struct OutputType
     const char* name;
     int type;
 } kOutputTypes[] = {
-    {"PNG", wxBITMAP_TYPE_PNG}, {"BMP", wxBITMAP_TYPE_BMP}, {"JPEG", wxBITMAP_TYPE_JPEG},
-    {"TIFF", wxBITMAP_TYPE_TIFF}, {"XPM", wxBITMAP_TYPE_XPM}, {"PNM", wxBITMAP_TYPE_PNM},
-    {"PCX", wxBITMAP_TYPE_PCX},
+    {"PNG", wxBITMAP_TYPE_PNG}, {"BMP", wxBITMAP_TYPE_BMP}, {"JPEG", wxBITMAP_TYPE_JPEG}, {"TIFF", wxBITMAP_TYPE_TIFF},
+    {"XPM", wxBITMAP_TYPE_XPM}, {"PNM", wxBITMAP_TYPE_PNM}, {"PCX", wxBITMAP_TYPE_PCX},
 };
 
 // ImageMagick, as a reader independent of the toolkit.
@@ -125,10 +124,9 @@ TEST(OutputTypeExtension, NamesTheExactTypesOnly)
         const char* name;
         const char* extension;
     } cases[] = {
-        {"XPM", ".xpm"}, {"PNG", ".png"}, {"PNM", ".pnm"}, {"BMP", ".bmp"}, {"PCX", ".pcx"},
-        {"TIFF", ".tif"}, {"JPEG", ".jpg"}, {"ICO", ".ico"}, {"INC", ".inc"},
-        {"png", ""},      {"Jpeg", ""},     {"GIF", ""},     {"TIF", ""},     {"JPG", ""},
-        {"PNG ", ""},     {"", ""},
+        {"XPM", ".xpm"},  {"PNG", ".png"}, {"PNM", ".pnm"}, {"BMP", ".bmp"}, {"PCX", ".pcx"}, {"TIFF", ".tif"},
+        {"JPEG", ".jpg"}, {"ICO", ".ico"}, {"INC", ".inc"}, {"png", ""},     {"Jpeg", ""},    {"GIF", ""},
+        {"TIF", ""},      {"JPG", ""},     {"PNG ", ""},    {"", ""},
     };
     for (const auto& c : cases)
         EXPECT_EQ(tvOutputTypeExtension(c.name), wxString(c.extension)) << '"' << c.name << '"';
@@ -244,7 +242,7 @@ TEST_F(ImageConvert, RightSizedImageIsNotResampled)
 TEST_F(ImageConvert, SizesBelowOnePixelOrBeyondReasonAreRefused)
 {
     const wxString source = MakeSource(wxS("photo.png"), 64, 48);
-    const wxSize sizes[] = {wxSize(0, 48),  wxSize(64, 0),        wxSize(0, 0),
+    const wxSize sizes[] = {wxSize(0, 48),  wxSize(64, 0),      wxSize(0, 0),
                             wxSize(-5, 10), wxSize(INT_MAX, 2), wxSize(20000, 20000)};
     for (const wxSize& size : sizes)
     {
@@ -284,7 +282,9 @@ TEST_F(ImageConvert, DamagedAndOddInputsFailQuietly)
     valid.push_back(svg);
 
     std::vector<std::pair<wxString, std::string>> bad;
-    auto add = [&](const wxString& name, const std::string& bytes) { bad.emplace_back(in + wxS("/") + name, bytes); };
+    auto add = [&](const wxString& name, const std::string& bytes) {
+        bad.emplace_back(in + wxS("/") + name, bytes);
+    };
     for (const wxString& path : valid)
     {
         const wxString extension = path.AfterLast('.');
@@ -456,7 +456,9 @@ TEST_F(ImageConvert, SavedFilesGetTheUsualPermissions)
 {
     const wxString source = MakeSource(wxS("photo.png"), 32, 24);
     auto mode = [](const wxString& path) {
-        struct stat status{};
+        struct stat status
+        {
+        };
         return stat(path.fn_str(), &status) == 0 ? status.st_mode & 07777 : 0u;
     };
     const mode_t previous = umask(022);
@@ -491,7 +493,9 @@ TEST_F(ImageConvert, SavesThroughASymbolicLink)
 
     ASSERT_EQ(tvConvertImageFile(source, link, wxBITMAP_TYPE_TIFF, wxSize(32, 24)), tvCONVERT_OK);
 
-    struct stat status{};
+    struct stat status
+    {
+    };
     ASSERT_EQ(lstat(link.fn_str(), &status), 0);
     EXPECT_TRUE(S_ISLNK(status.st_mode));
     EXPECT_EQ(Load(target).GetSize(), wxSize(32, 24));
@@ -529,8 +533,8 @@ TEST_F(ImageConvert, EveryKindOfInputConvertsToEveryType)
         {"rle.bmp", halves + " -type palette -compress RLE", "BMP3", red, blue, false},
         {"deep.png", halves + " -depth 16", "PNG48", red, blue, false},
         {"deep.tif", halves + " -depth 16 -compress none", "TIFF", red, blue, false},
-        {"grey.png", "-size 32x48 xc:gray20 -size 32x48 xc:gray80 +append -type grayscale", "PNG",
-         wxColour(51, 51, 51), wxColour(204, 204, 204), false},
+        {"grey.png", "-size 32x48 xc:gray20 -size 32x48 xc:gray80 +append -type grayscale", "PNG", wxColour(51, 51, 51),
+         wxColour(204, 204, 204), false},
         {"cmyk.jpg", halves + " -colorspace cmyk -quality 95", "JPEG", red, blue, false},
         // The first page or frame is the picture.
         {"pages.tif", frames, "TIFF", red, red, false},

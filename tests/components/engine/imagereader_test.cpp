@@ -121,15 +121,15 @@ TEST_F(ImageReader, ReadsEveryFormat)
 {
     const wxString source = Path(wxS("halves.png"));
     ASSERT_TRUE(MagickConvert("-size 32x24 xc:red -size 32x24 xc:blue +append", "PNG24", source));
-    const char* const made[] = {"x.jpg", "x.png", "x.gif", "x.tif", "x.bmp", "x.pcx", "x.ppm", "x.xpm",
-                                "x.webp", "x.avif", "x.heic", "x.jxl"};
+    const char* const made[] = {"x.jpg", "x.png", "x.gif",  "x.tif",  "x.bmp",  "x.pcx",
+                                "x.ppm", "x.xpm", "x.webp", "x.avif", "x.heic", "x.jxl"};
     for (const char* name : made)
     {
         const wxString path = Path(wxString::FromUTF8(name));
         SCOPED_TRACE(name);
         const wxString extension = path.AfterLast('.');
-        const bool byVips = extension == wxS("webp") || extension == wxS("avif") || extension == wxS("heic") ||
-                            extension == wxS("jxl");
+        const bool byVips =
+            extension == wxS("webp") || extension == wxS("avif") || extension == wxS("heic") || extension == wxS("jxl");
         ASSERT_TRUE(byVips ? VipsCopy(source, path) : MagickConvert(Quoted(source), "", path));
         wxImage image;
         ASSERT_TRUE(tvReadImage(path, image));
@@ -156,7 +156,6 @@ TEST_F(ImageReader, DrawsSvgAtTheSizeItIsShown)
     EXPECT_TRUE(IsRed(image, 10, 25));
     EXPECT_GT(image.GetBlue(90, 25), 200);
 }
-
 
 // Counts what reaches the log while it exists.
 class LogCounter : public wxLog
@@ -353,14 +352,10 @@ TEST_F(ImageReader, ScalesDeepSamplesToEightBits)
         wxColour colour;
         int alpha;
     } cases[] = {
-        {"grey16.png", grey, "PNG", darkGrey, -1},
-        {"rgb16.png", rgb, "PNG48", orange, -1},
-        {"rgba16.png", rgba, "PNG64", orange, 127},
-        {"grey16.tif", grey, "TIFF", darkGrey, -1},
-        {"rgb16.tif", rgb, "TIFF", orange, -1},
-        {"rgba16.tif", rgba, "TIFF", orange, 127},
-        {"grey16.pgm", grey, "PGM", darkGrey, -1},
-        {"rgb16.ppm", rgb, "PPM", orange, -1},
+        {"grey16.png", grey, "PNG", darkGrey, -1},  {"rgb16.png", rgb, "PNG48", orange, -1},
+        {"rgba16.png", rgba, "PNG64", orange, 127}, {"grey16.tif", grey, "TIFF", darkGrey, -1},
+        {"rgb16.tif", rgb, "TIFF", orange, -1},     {"rgba16.tif", rgba, "TIFF", orange, 127},
+        {"grey16.pgm", grey, "PGM", darkGrey, -1},  {"rgb16.ppm", rgb, "PPM", orange, -1},
         {"rgba16.pam", rgba, "PAM", orange, 127},
     };
     for (const auto& c : cases)
@@ -406,16 +401,40 @@ TEST_F(ImageReader, ConvertsColoursToSrgb)
         std::function<bool(const wxString&)> make;
     } cases[] = {
         // No profile: the numbers are taken at face value.
-        {"plain-cmyk.jpg", [&](const wxString& path) { return magick("-colorspace CMYK -quality 95", path); }},
-        {"plain-cmyk.tif", [&](const wxString& path) { return magick("-colorspace CMYK", path); }},
+        {"plain-cmyk.jpg",
+         [&](const wxString& path) {
+             return magick("-colorspace CMYK -quality 95", path);
+         }},
+        {"plain-cmyk.tif",
+         [&](const wxString& path) {
+             return magick("-colorspace CMYK", path);
+         }},
         // libvips' built-in press profile, embedded.
-        {"profiled-cmyk.jpg", [&](const wxString& path) { return transform("cmyk", path); }},
-        {"profiled-cmyk.tif", [&](const wxString& path) { return transform("cmyk", path); }},
-        {"p3.png", [&](const wxString& path) { return transform("p3", path); }},
-        {"p3.jpg", [&](const wxString& path) { return transform("p3", path); }},
-        {"p3.tif", [&](const wxString& path) { return transform("p3", path); }},
+        {"profiled-cmyk.jpg",
+         [&](const wxString& path) {
+             return transform("cmyk", path);
+         }},
+        {"profiled-cmyk.tif",
+         [&](const wxString& path) {
+             return transform("cmyk", path);
+         }},
+        {"p3.png",
+         [&](const wxString& path) {
+             return transform("p3", path);
+         }},
+        {"p3.jpg",
+         [&](const wxString& path) {
+             return transform("p3", path);
+         }},
+        {"p3.tif",
+         [&](const wxString& path) {
+             return transform("p3", path);
+         }},
         // Lossy WebP alone would miss the colour by more than the tolerance.
-        {"p3.webp", [&](const wxString& path) { return transform("p3", path, "[Q=100]"); }},
+        {"p3.webp",
+         [&](const wxString& path) {
+             return transform("p3", path, "[Q=100]");
+         }},
     };
     for (const auto& c : cases)
     {

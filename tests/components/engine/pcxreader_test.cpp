@@ -163,50 +163,95 @@ TEST_P(PcxBuilt, DecodesThePictureItWasBuiltFrom)
 
 INSTANTIATE_TEST_SUITE_P(
     Variants, PcxBuilt,
-    ::testing::Values(
-        BuiltCase{"monochrome_black_and_white", [] { return Monochrome({}, {0x000000, 0xFFFFFF}); }},
-        BuiltCase{"monochrome_same_header_colours", [] { return Monochrome({0x808080, 0x808080}, {0, 0xFFFFFF}); }},
-        BuiltCase{"monochrome_header_colours", [] { return Monochrome({0x102030, 0xA0B0C0}, {0x102030, 0xA0B0C0}); }},
-        BuiltCase{"ega_1bit_2_planes", [] { return HeaderPalette(1, 2); }},
-        BuiltCase{"ega_1bit_3_planes", [] { return HeaderPalette(1, 3); }},
-        BuiltCase{"ega_1bit_4_planes", [] { return HeaderPalette(1, 4); }},
-        BuiltCase{"cga_2bit", [] { return HeaderPalette(2, 1); }},
-        BuiltCase{"2bit_2_planes", [] { return HeaderPalette(2, 2); }},
-        BuiltCase{"4bit_1_plane", [] { return HeaderPalette(4, 1); }},
-        BuiltCase{"ega_uncompressed", [] { return HeaderPalette(1, 4, false); }},
-        BuiltCase{"vga_8bit_padded_lines", [] { return EightBits(16); }},
-        BuiltCase{"vga_8bit_uncompressed", [] { return EightBits(14, false); }},
-        BuiltCase{"grey_without_palette",
-                  [] {
-                      const std::vector<std::uint32_t> indices = Indices(256);
-                      PcxParts parts = Parts(8, 1, 14);
-                      parts.paletteInfo = 2;
-                      parts.data = EncodePcxRle(PackPcxLines(indices, kWidth, 8, 1, 14));
-                      std::vector<std::uint32_t> greys;
-                      for (std::uint32_t i = 0; i < 256; ++i)
-                          greys.push_back(i * 0x010101);
-                      return Fixture{BuildPcx(parts), Painted(indices, greys)};
-                  }},
-        BuiltCase{"rgb_3_planes", [] { return Planes(3); }},
-        BuiltCase{"rgba_4_planes", [] { return Planes(4); }},
-        BuiltCase{"rgba_zero_alpha_is_opaque", [] { return Planes(4, true); }},
-        BuiltCase{"window_away_from_the_origin",
-                  [] {
-                      Fixture fixture = EightBits(14);
-                      // xMin 300, yMin 40, xMax 312, yMax 45: the same size.
-                      fixture.bytes.replace(4, 8, fixtures::Le16(300) + fixtures::Le16(40) + fixtures::Le16(312) +
-                                                      fixtures::Le16(45));
-                      return fixture;
-                  }},
-        // Solid lines: each run covers several planes and lines.
-        BuiltCase{"runs_across_planes_and_lines",
-                  [] {
-                      std::vector<std::uint32_t> values(kWidth * kHeight, 0x00123456);
-                      std::fill(values.begin() + kWidth * 3, values.end(), 0x00654321);
-                      PcxParts parts = Parts(8, 3, 13);
-                      parts.data = EncodePcxRle(PackPcxLines(values, kWidth, 8, 3, 13));
-                      return Fixture{BuildPcx(parts), Coloured(values, false)};
-                  }}),
+    ::testing::Values(BuiltCase{"monochrome_black_and_white",
+                                [] {
+                                    return Monochrome({}, {0x000000, 0xFFFFFF});
+                                }},
+                      BuiltCase{"monochrome_same_header_colours",
+                                [] {
+                                    return Monochrome({0x808080, 0x808080}, {0, 0xFFFFFF});
+                                }},
+                      BuiltCase{"monochrome_header_colours",
+                                [] {
+                                    return Monochrome({0x102030, 0xA0B0C0}, {0x102030, 0xA0B0C0});
+                                }},
+                      BuiltCase{"ega_1bit_2_planes",
+                                [] {
+                                    return HeaderPalette(1, 2);
+                                }},
+                      BuiltCase{"ega_1bit_3_planes",
+                                [] {
+                                    return HeaderPalette(1, 3);
+                                }},
+                      BuiltCase{"ega_1bit_4_planes",
+                                [] {
+                                    return HeaderPalette(1, 4);
+                                }},
+                      BuiltCase{"cga_2bit",
+                                [] {
+                                    return HeaderPalette(2, 1);
+                                }},
+                      BuiltCase{"2bit_2_planes",
+                                [] {
+                                    return HeaderPalette(2, 2);
+                                }},
+                      BuiltCase{"4bit_1_plane",
+                                [] {
+                                    return HeaderPalette(4, 1);
+                                }},
+                      BuiltCase{"ega_uncompressed",
+                                [] {
+                                    return HeaderPalette(1, 4, false);
+                                }},
+                      BuiltCase{"vga_8bit_padded_lines",
+                                [] {
+                                    return EightBits(16);
+                                }},
+                      BuiltCase{"vga_8bit_uncompressed",
+                                [] {
+                                    return EightBits(14, false);
+                                }},
+                      BuiltCase{"grey_without_palette",
+                                [] {
+                                    const std::vector<std::uint32_t> indices = Indices(256);
+                                    PcxParts parts = Parts(8, 1, 14);
+                                    parts.paletteInfo = 2;
+                                    parts.data = EncodePcxRle(PackPcxLines(indices, kWidth, 8, 1, 14));
+                                    std::vector<std::uint32_t> greys;
+                                    for (std::uint32_t i = 0; i < 256; ++i)
+                                        greys.push_back(i * 0x010101);
+                                    return Fixture{BuildPcx(parts), Painted(indices, greys)};
+                                }},
+                      BuiltCase{"rgb_3_planes",
+                                [] {
+                                    return Planes(3);
+                                }},
+                      BuiltCase{"rgba_4_planes",
+                                [] {
+                                    return Planes(4);
+                                }},
+                      BuiltCase{"rgba_zero_alpha_is_opaque",
+                                [] {
+                                    return Planes(4, true);
+                                }},
+                      BuiltCase{"window_away_from_the_origin",
+                                [] {
+                                    Fixture fixture = EightBits(14);
+                                    // xMin 300, yMin 40, xMax 312, yMax 45: the same size.
+                                    fixture.bytes.replace(4, 8,
+                                                          fixtures::Le16(300) + fixtures::Le16(40) +
+                                                              fixtures::Le16(312) + fixtures::Le16(45));
+                                    return fixture;
+                                }},
+                      // Solid lines: each run covers several planes and lines.
+                      BuiltCase{"runs_across_planes_and_lines",
+                                [] {
+                                    std::vector<std::uint32_t> values(kWidth * kHeight, 0x00123456);
+                                    std::fill(values.begin() + kWidth * 3, values.end(), 0x00654321);
+                                    PcxParts parts = Parts(8, 3, 13);
+                                    parts.data = EncodePcxRle(PackPcxLines(values, kWidth, 8, 3, 13));
+                                    return Fixture{BuildPcx(parts), Coloured(values, false)};
+                                }}),
     [](const ::testing::TestParamInfo<BuiltCase>& testCase) { return std::string(testCase.param.name); });
 
 namespace {
@@ -256,23 +301,74 @@ TEST(PcxReader, RefusesWhatDoesNotAddUp)
         const char* name;
         void (*change)(PcxParts&);
     } cases[] = {
-        {"another first byte", [](PcxParts& p) { p.manufacturer = 0x0B; }},
-        {"version 1", [](PcxParts& p) { p.version = 1; }},
-        {"version 6", [](PcxParts& p) { p.version = 6; }},
-        {"encoding 2", [](PcxParts& p) { p.encoding = 2; }},
-        {"3 bits", [](PcxParts& p) { p.bitsPerPixel = 3; }},
-        {"16 bits", [](PcxParts& p) { p.bitsPerPixel = 16; }},
-        {"no plane", [](PcxParts& p) { p.planes = 0; }},
-        {"two planes of 8 bits", [](PcxParts& p) { p.planes = 2; }},
-        {"five planes of 8 bits", [](PcxParts& p) { p.planes = 5; }},
-        {"two planes of 4 bits", [](PcxParts& p) { p.bitsPerPixel = 4, p.planes = 2; }},
-        {"five planes of 1 bit", [](PcxParts& p) { p.bitsPerPixel = 1, p.planes = 5; }},
-        {"lines shorter than the width", [](PcxParts& p) { p.bytesPerLine = kWidth - 1; }},
-        {"a window ending left of its start", [](PcxParts& p) { p.xMin = 5, p.xMax = 4; }},
-        {"a window ending above its start", [](PcxParts& p) { p.yMin = 9, p.yMax = 2; }},
-        {"no 256-colour palette", [](PcxParts& p) { p.endPalette.clear(); }},
-        {"lines missing", [](PcxParts& p) { p.data.resize(p.data.size() / 2); }},
-        {"no data", [](PcxParts& p) { p.data.clear(); }},
+        {"another first byte",
+         [](PcxParts& p) {
+             p.manufacturer = 0x0B;
+         }},
+        {"version 1",
+         [](PcxParts& p) {
+             p.version = 1;
+         }},
+        {"version 6",
+         [](PcxParts& p) {
+             p.version = 6;
+         }},
+        {"encoding 2",
+         [](PcxParts& p) {
+             p.encoding = 2;
+         }},
+        {"3 bits",
+         [](PcxParts& p) {
+             p.bitsPerPixel = 3;
+         }},
+        {"16 bits",
+         [](PcxParts& p) {
+             p.bitsPerPixel = 16;
+         }},
+        {"no plane",
+         [](PcxParts& p) {
+             p.planes = 0;
+         }},
+        {"two planes of 8 bits",
+         [](PcxParts& p) {
+             p.planes = 2;
+         }},
+        {"five planes of 8 bits",
+         [](PcxParts& p) {
+             p.planes = 5;
+         }},
+        {"two planes of 4 bits",
+         [](PcxParts& p) {
+             p.bitsPerPixel = 4, p.planes = 2;
+         }},
+        {"five planes of 1 bit",
+         [](PcxParts& p) {
+             p.bitsPerPixel = 1, p.planes = 5;
+         }},
+        {"lines shorter than the width",
+         [](PcxParts& p) {
+             p.bytesPerLine = kWidth - 1;
+         }},
+        {"a window ending left of its start",
+         [](PcxParts& p) {
+             p.xMin = 5, p.xMax = 4;
+         }},
+        {"a window ending above its start",
+         [](PcxParts& p) {
+             p.yMin = 9, p.yMax = 2;
+         }},
+        {"no 256-colour palette",
+         [](PcxParts& p) {
+             p.endPalette.clear();
+         }},
+        {"lines missing",
+         [](PcxParts& p) {
+             p.data.resize(p.data.size() / 2);
+         }},
+        {"no data",
+         [](PcxParts& p) {
+             p.data.clear();
+         }},
     };
     const auto valid = [] {
         PcxParts parts = Parts(8, 1, 14);
@@ -311,12 +407,14 @@ TEST(PcxReader, RefusesEveryTruncationThatLosesPixels)
         {"ImageMagick's RGB planes", MagickMake(kSource + " -depth 8", "pcx:cut.pcx"), 0},
         {"ImageMagick's 8 bits", MagickMake(kSource + " -colors 200 -type Palette", "pcx:cut8.pcx"), 0},
         // 13 pixels in lines of 16 bytes: three bytes of padding.
-        {"uncompressed RGB, padded", [] {
+        {"uncompressed RGB, padded",
+         [] {
              PcxParts parts = Parts(8, 3, 16);
              parts.encoding = 0;
              parts.data = PackPcxLines(TrueColours(false), kWidth, 8, 3, 16);
              return BuildPcx(parts);
-         }(), 3},
+         }(),
+         3},
         {"four planes of 1 bit", HeaderPalette(1, 4).bytes, 0},
     };
     for (const Case& c : cases)
@@ -361,7 +459,10 @@ TEST(PcxReader, ReadsTheHeaderAloneAndSniffsIt)
     }
     EXPECT_FALSE(tvSniffPcx(ViewOf(header.substr(0, 127))));
     for (const auto change : {+[](PcxParts& p) { p.manufacturer = 0; }, +[](PcxParts& p) { p.version = 1; },
-                              +[](PcxParts& p) { p.encoding = 2; }, +[](PcxParts& p) { p.planes = 2; }})
+                              +[](PcxParts& p) { p.encoding = 2; },
+                              +[](PcxParts& p) {
+                                  p.planes = 2;
+                              }})
     {
         PcxParts unknown = parts;
         change(unknown);

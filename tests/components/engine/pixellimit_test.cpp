@@ -157,9 +157,12 @@ TEST_P(PixelLimit, AdmitsExactlyTheLimit)
     EXPECT_EQ(image.GetSize(), wxSize(4, 3));
 }
 
-INSTANTIATE_TEST_SUITE_P(Readers, PixelLimit, ::testing::Values(LimitCase{"pnm", tvDecodePnm, HugePnm, SmallPnm},
+INSTANTIATE_TEST_SUITE_P(Readers, PixelLimit,
+                         ::testing::Values(LimitCase{"pnm", tvDecodePnm, HugePnm, SmallPnm},
                                            LimitCase{"bmp", tvDecodeBmp, HugeBmp, SmallBmp},
                                            LimitCase{"bmp_rle", tvDecodeBmp, HugeRleBmp, SmallRleBmp},
                                            LimitCase{"pcx", tvDecodePcx, HugePcx, SmallPcx},
                                            LimitCase{"xpm", tvDecodeXpm, HugeXpm, SmallXpm}),
-                         [](const ::testing::TestParamInfo<LimitCase>& testCase) { return std::string(testCase.param.name); });
+                         [](const ::testing::TestParamInfo<LimitCase>& testCase) {
+                             return std::string(testCase.param.name);
+                         });

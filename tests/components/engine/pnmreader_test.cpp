@@ -76,24 +76,23 @@ TEST_P(PnmFromMagick, DecodesEveryPixelAsImageMagickDoes)
 
 INSTANTIATE_TEST_SUITE_P(
     Variants, PnmFromMagick,
-    ::testing::Values(MagickCase{"ppm_raw_8", kColourSource + " -depth 8", "ppm:raw8.ppm", 0},
-                      MagickCase{"ppm_raw_16", kColourSource + " -depth 16", "ppm:raw16.ppm", 1},
-                      MagickCase{"ppm_raw_maxval_31", kColourSource + " -depth 5", "ppm:raw5.ppm", 1},
-                      MagickCase{"ppm_plain_8", kColourSource + " -depth 8 -compress none", "ppm:plain8.ppm", 0},
-                      MagickCase{"ppm_plain_16", kColourSource + " -depth 16 -compress none", "ppm:plain16.ppm", 1},
-                      MagickCase{"pgm_raw_8", kColourSource + " -colorspace gray -depth 8", "pgm:raw8.pgm", 0},
-                      MagickCase{"pgm_raw_16", kColourSource + " -colorspace gray -depth 16", "pgm:raw16.pgm", 1},
-                      MagickCase{"pgm_raw_maxval_4095", kColourSource + " -colorspace gray -depth 12", "pgm:raw12.pgm",
-                                 1},
-                      MagickCase{"pgm_plain", kColourSource + " -colorspace gray -depth 8 -compress none",
-                                 "pgm:plain.pgm", 0},
-                      MagickCase{"pbm_raw", kColourSource + " -monochrome", "pbm:raw.pbm", 0},
-                      MagickCase{"pbm_plain", kColourSource + " -monochrome -compress none", "pbm:plain.pbm", 0},
-                      MagickCase{"pam_rgb_8", kColourSource + " -depth 8", "pam:rgb8.pam", 0},
-                      MagickCase{"pam_rgb_16", kColourSource, "pam:rgb16.pam", 1},
-                      MagickCase{"pam_rgb_alpha", kAlphaSource + " -depth 8", "pam:rgba.pam", 0},
-                      MagickCase{"pam_grayscale", kColourSource + " -colorspace gray -depth 8", "pam:grey.pam", 0},
-                      MagickCase{"pam_grayscale_alpha", kAlphaSource + " -colorspace gray", "pam:greya.pam", 1}),
+    ::testing::Values(
+        MagickCase{"ppm_raw_8", kColourSource + " -depth 8", "ppm:raw8.ppm", 0},
+        MagickCase{"ppm_raw_16", kColourSource + " -depth 16", "ppm:raw16.ppm", 1},
+        MagickCase{"ppm_raw_maxval_31", kColourSource + " -depth 5", "ppm:raw5.ppm", 1},
+        MagickCase{"ppm_plain_8", kColourSource + " -depth 8 -compress none", "ppm:plain8.ppm", 0},
+        MagickCase{"ppm_plain_16", kColourSource + " -depth 16 -compress none", "ppm:plain16.ppm", 1},
+        MagickCase{"pgm_raw_8", kColourSource + " -colorspace gray -depth 8", "pgm:raw8.pgm", 0},
+        MagickCase{"pgm_raw_16", kColourSource + " -colorspace gray -depth 16", "pgm:raw16.pgm", 1},
+        MagickCase{"pgm_raw_maxval_4095", kColourSource + " -colorspace gray -depth 12", "pgm:raw12.pgm", 1},
+        MagickCase{"pgm_plain", kColourSource + " -colorspace gray -depth 8 -compress none", "pgm:plain.pgm", 0},
+        MagickCase{"pbm_raw", kColourSource + " -monochrome", "pbm:raw.pbm", 0},
+        MagickCase{"pbm_plain", kColourSource + " -monochrome -compress none", "pbm:plain.pbm", 0},
+        MagickCase{"pam_rgb_8", kColourSource + " -depth 8", "pam:rgb8.pam", 0},
+        MagickCase{"pam_rgb_16", kColourSource, "pam:rgb16.pam", 1},
+        MagickCase{"pam_rgb_alpha", kAlphaSource + " -depth 8", "pam:rgba.pam", 0},
+        MagickCase{"pam_grayscale", kColourSource + " -colorspace gray -depth 8", "pam:grey.pam", 0},
+        MagickCase{"pam_grayscale_alpha", kAlphaSource + " -colorspace gray", "pam:greya.pam", 1}),
     [](const ::testing::TestParamInfo<MagickCase>& testCase) { return std::string(testCase.param.name); });
 
 TEST(PnmReader, ScalesSamplesFromMaxvalToEightBitsRounded)
@@ -186,7 +185,7 @@ TEST(PnmReader, ReadsEveryPamTupleType)
 TEST(PnmReader, RefusesHeadersThatDoNotAddUp)
 {
     const char* cases[] = {
-        "P6\n64 48%255\n",               // a stray byte before the maximum value
+        "P6\n64 48%255\n",                    // a stray byte before the maximum value
         "P6 2 1 0\n\x01\x02\x03\x04\x05\x06", // maxval 0
         "P6 2 1 65536\n0123456789ab",
         "P6 0 1 255\n",
@@ -195,15 +194,15 @@ TEST(PnmReader, RefusesHeadersThatDoNotAddUp)
         "P5 -1 1 255\n1",
         "P8 1 1 255\n1",
         "P5\n",
-        "P5 1 1 255",                    // nothing after the header
-        "P2 2 1 255 1 x",                // a letter for a sample
+        "P5 1 1 255",     // nothing after the header
+        "P2 2 1 255 1 x", // a letter for a sample
         "P2 2 1 255 1 2x",
-        "P1 2 1 0 2",                    // a bit that is neither 0 nor 1
+        "P1 2 1 0 2", // a bit that is neither 0 nor 1
         "P7\nWIDTH 1\nHEIGHT 1\nDEPTH 3\nMAXVAL 255\nTUPLTYPE GRAYSCALE\nENDHDR\n123",
         "P7\nWIDTH 1\nHEIGHT 1\nDEPTH 1\nMAXVAL 255\nTUPLTYPE CMYK\nENDHDR\n1",
         "P7\nWIDTH 1\nHEIGHT 1\nDEPTH 5\nMAXVAL 255\nENDHDR\n12345",
-        "P7\nWIDTH 1\nHEIGHT 1\nMAXVAL 255\nENDHDR\n1", // no depth
-        "P7\nWIDTH 1\nHEIGHT 1\nDEPTH 1\nMAXVAL 255\n1",  // no ENDHDR
+        "P7\nWIDTH 1\nHEIGHT 1\nMAXVAL 255\nENDHDR\n1",  // no depth
+        "P7\nWIDTH 1\nHEIGHT 1\nDEPTH 1\nMAXVAL 255\n1", // no ENDHDR
         "P7\nWIDTH 1\nHEIGHT 1\nDEPTH 1\nMAXVAL 255\nCOLOUR red\nENDHDR\n1",
     };
     for (const char* bytes : cases)

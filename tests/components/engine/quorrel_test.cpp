@@ -26,9 +26,9 @@ std::string Le32(wxUint32 value)
 
 std::string Bytes(const wxQuorrel& record)
 {
-    return record.GetBlockData() ? std::string(reinterpret_cast<const char*>(record.GetBlockData()),
-                                               record.GetBlockSize())
-                                 : std::string();
+    return record.GetBlockData()
+               ? std::string(reinterpret_cast<const char*>(record.GetBlockData()), record.GetBlockSize())
+               : std::string();
 }
 
 std::string Contents(const wxMemoryOutputStream& out)

@@ -34,7 +34,9 @@ namespace {
 
 unsigned Mode(const wxString& path)
 {
-    struct stat status{};
+    struct stat status
+    {
+    };
     return stat(path.fn_str(), &status) == 0 ? status.st_mode & 07777 : 0u;
 }
 
@@ -144,8 +146,8 @@ TEST_P(SafeFileWriter, FailedWriteLeavesTheOldFileAndNoTemporaryFile)
 {
     enum class Failure
     {
-        NotCommitted,   // the caller's writer gave up
-        FlushAtCommit,  // the buffered bytes cannot be written out
+        NotCommitted,  // the caller's writer gave up
+        FlushAtCommit, // the buffered bytes cannot be written out
     };
     for (const Failure failure : {Failure::NotCommitted, Failure::FlushAtCommit})
     {
@@ -221,15 +223,16 @@ TEST_P(SafeFileWriter, WritesThroughASymbolicLink)
         ASSERT_TRUE(WriteAll(file, "new"));
         EXPECT_TRUE(file.Commit());
     }
-    struct stat status{};
+    struct stat status
+    {
+    };
     ASSERT_EQ(lstat(destination.fn_str(), &status), 0);
     EXPECT_TRUE(S_ISLNK(status.st_mode));
     EXPECT_EQ(ReadTextFile(target), "new");
     EXPECT_EQ(Names(dir), (std::set<std::string>{"picture.xpm", "target.xpm"}));
 }
 
-INSTANTIATE_TEST_SUITE_P(TempFiles, SafeFileWriter,
-                         ::testing::Values(TempFile::UnnamedWhereSupported, TempFile::Named),
+INSTANTIATE_TEST_SUITE_P(TempFiles, SafeFileWriter, ::testing::Values(TempFile::UnnamedWhereSupported, TempFile::Named),
                          [](const auto& testCase) { return ::testing::PrintToString(testCase.param); });
 
 // A process killed while it writes leaves the folder as it found it: the new

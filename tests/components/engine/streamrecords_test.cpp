@@ -79,11 +79,7 @@ TEST(BufferedCopy, MovesExactlyTheCountInChunksOf1024)
         std::vector<size_t> chunks;
     };
     const Case cases[] = {
-        {0, {}},
-        {1, {1}},
-        {1024, {1024}},
-        {1025, {1024, 1}},
-        {2500, {1024, 1024, 452}},
+        {0, {}}, {1, {1}}, {1024, {1024}}, {1025, {1024, 1}}, {2500, {1024, 1024, 452}},
     };
     for (const Case& c : cases)
     {

@@ -154,8 +154,9 @@ INSTANTIATE_TEST_SUITE_P(Variants, XpmFromMagick,
                                            MagickCase{"two_chars_a_pixel", kSource + " -depth 8", 0},
                                            MagickCase{"sixteen_bit_values", kSource + " -colors 100", 1},
                                            MagickCase{"transparent", kAlphaSource + " -depth 8 -colors 100", 0}),
-                         [](const ::testing::TestParamInfo<MagickCase>& testCase)
-                         { return std::string(testCase.param.name); });
+                         [](const ::testing::TestParamInfo<MagickCase>& testCase) {
+                             return std::string(testCase.param.name);
+                         });
 
 TEST(XpmReader, DecodesManyColoursWithUpToEightCharactersAPixel)
 {
@@ -253,9 +254,9 @@ TEST(XpmReader, ReadsTheArrayWhateverStandsBetweenItsStrings)
          "/* XPM */\nstatic char *x[] = {\n\"2 2 2 1 0 1 XPMEXT\",\n\"a c #FF0000\",\n\"b c None\",\n\"abxyz\",\n"
          "\"ba\",\n\"XPMEXT ext1 data\",\n\"XPMENDEXT\"\n};\n"},
         {"white space before the magic comment", "\n\n  /* XPM */\nstatic char *x[]={\"2 2 2 1\",\"a c red\","
-                                                  "\"b c none\",\"ab\",\"ba\"};"},
-        {"two colours with the same characters", XpmText("2 2 3 1", {"a c #00FF00", "b c None", "a c red"},
-                                                          {"ab", "ba"})},
+                                                 "\"b c none\",\"ab\",\"ba\"};"},
+        {"two colours with the same characters",
+         XpmText("2 2 3 1", {"a c #00FF00", "b c None", "a c red"}, {"ab", "ba"})},
         {"no closing brace", "/* XPM */\n\"2 2 2 1\" \"a c #FF0000\" \"b c None\" \"ab\" \"ba\""},
     };
     for (const Case& c : cases)

@@ -164,8 +164,8 @@ protected:
     {
         // What the browser holds at the moment it tells.
         const wxFileBrowserCacheItem* cached = browser->GetCache()->FindItem(event.GetPath());
-        notifications.push_back({event.GetPath(), event.GetCacheItem(), cached == event.GetCacheItem(),
-                                 PreviewColour()});
+        notifications.push_back(
+            {event.GetPath(), event.GetCacheItem(), cached == event.GetCacheItem(), PreviewColour()});
         event.Skip();
     }
 

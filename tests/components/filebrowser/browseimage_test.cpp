@@ -110,7 +110,9 @@ class ExpectedPreview
 {
 public:
     ExpectedPreview(const wxRect& picture, PictureRule rule, int tolerance = 0)
-        : m_picture(picture), m_rule(std::move(rule)), m_tolerance(tolerance),
+        : m_picture(picture),
+          m_rule(std::move(rule)),
+          m_tolerance(tolerance),
           m_frame(kPreviewSize * kPreviewSize, Face())
     {
         const wxEffects effects;
@@ -171,7 +173,9 @@ private:
 
 PictureRule AllOf(const wxColour& colour)
 {
-    return [colour](int, int) { return std::optional<wxColour>(colour); };
+    return [colour](int, int) {
+        return std::optional<wxColour>(colour);
+    };
 }
 
 // Red on the left, blue on the right, a column of either in the middle.
@@ -192,8 +196,8 @@ PictureRule MissingPicture()
 {
     const wxImage missing(missimg_xpm);
     return [missing](int x, int y) -> std::optional<wxColour> {
-        if (missing.HasMask() && PixelAt(missing, x, y) ==
-                                     wxColour(missing.GetMaskRed(), missing.GetMaskGreen(), missing.GetMaskBlue()))
+        if (missing.HasMask() &&
+            PixelAt(missing, x, y) == wxColour(missing.GetMaskRed(), missing.GetMaskGreen(), missing.GetMaskBlue()))
             return Face();
         return PixelAt(missing, x, y);
     };
@@ -300,8 +304,8 @@ protected:
         if (type == tvBITMAP_TYPE_SVG)
         {
             const std::string png = PngBytes(image);
-            const std::string size = "width='" + std::to_string(image.GetWidth()) + "' height='" +
-                                     std::to_string(image.GetHeight()) + "'";
+            const std::string size =
+                "width='" + std::to_string(image.GetWidth()) + "' height='" + std::to_string(image.GetHeight()) + "'";
             EXPECT_TRUE(WriteTextFile(
                 path, "<svg xmlns='http://www.w3.org/2000/svg' xmlns:xlink='http://www.w3.org/1999/xlink' " + size +
                           "><image " + size + " xlink:href='data:image/png;base64," +
@@ -546,9 +550,9 @@ TEST_P(ImagePreviewFormat, LoadsEachFormat)
 }
 
 INSTANTIATE_TEST_SUITE_P(Extensions, ImagePreviewFormat,
-                         ::testing::Values("a.jpg", "a.jpeg", "a.gif", "a.bmp", "a.png", "a.pcx", "a.pnm",
-                                           "a.xpm", "a.tif", "a.tiff", "A.PNG", "B.JPG", "a.ppm", "a.webp",
-                                           "a.avif", "a.heic", "a.jxl", "a.svg"));
+                         ::testing::Values("a.jpg", "a.jpeg", "a.gif", "a.bmp", "a.png", "a.pcx", "a.pnm", "a.xpm",
+                                           "a.tif", "a.tiff", "A.PNG", "B.JPG", "a.ppm", "a.webp", "a.avif", "a.heic",
+                                           "a.jxl", "a.svg"));
 
 TEST_F(ImagePreview, DrawsWithoutCachingWhenNoItemIsWanted)
 {
@@ -572,7 +576,9 @@ TEST_F(ImagePreview, ShowsTheFaceColourThroughTransparentPixels)
     masked.SetRGB(wxRect(0, 0, 30, 40), 1, 2, 3);
     masked.SetMaskColour(1, 2, 3);
 
-    const PictureRule rule = [](int x, int) { return std::optional<wxColour>(x < 30 ? Face() : kRed); };
+    const PictureRule rule = [](int x, int) {
+        return std::optional<wxColour>(x < 30 ? Face() : kRed);
+    };
     for (const auto& [image, name] : {std::pair(alpha, "alpha.png"), std::pair(masked, "masked.xpm"),
                                       std::pair(masked, "masked.gif"), std::pair(masked, "masked.png")})
     {
@@ -877,7 +883,7 @@ std::string TiffClaiming(std::uint32_t width, std::uint32_t height)
         unsigned tag, type;
         std::uint32_t value;
     };
-    const Entry entries[] = {{256, 4, width}, {257, 4, height}, {258, 3, 8},   {259, 3, 1},   {262, 3, 2},
+    const Entry entries[] = {{256, 4, width}, {257, 4, height}, {258, 3, 8},      {259, 3, 1},   {262, 3, 2},
                              {273, 4, 200},   {277, 3, 3},      {278, 4, height}, {279, 4, 1000}};
     Bytes tiff;
     tiff.Raw("II*").U8(0).Le32(8).Le16(std::size(entries));
@@ -895,7 +901,8 @@ std::string JpegClaiming(const std::string& real, unsigned width, unsigned heigh
     for (std::size_t i = 2; i + 9 < jpeg.size();)
     {
         const unsigned marker = static_cast<unsigned char>(jpeg[i + 1]);
-        const unsigned length = (static_cast<unsigned char>(jpeg[i + 2]) << 8) | static_cast<unsigned char>(jpeg[i + 3]);
+        const unsigned length =
+            (static_cast<unsigned char>(jpeg[i + 2]) << 8) | static_cast<unsigned char>(jpeg[i + 3]);
         if (marker == 0xC0 || marker == 0xC1 || marker == 0xC2)
         {
             jpeg[i + 5] = static_cast<char>(height >> 8);
@@ -1038,9 +1045,9 @@ TEST_F(ImagePreview, ScalesBinaryPnmSamplesOverEightBits)
 enum class Damage
 {
     Empty,
-    Header,     // cut inside the header
-    Garbage,    // the format's signature, then noise
-    Text,       // a text file named like an image
+    Header,  // cut inside the header
+    Garbage, // the format's signature, then noise
+    Text,    // a text file named like an image
 };
 
 struct DamageCase
@@ -1058,8 +1065,8 @@ std::ostream& operator<<(std::ostream& out, const DamageCase& c)
 std::vector<DamageCase> DamageCases()
 {
     std::vector<DamageCase> cases;
-    for (const char* extension : {"jpg", "jpeg", "gif", "bmp", "png", "pcx", "pnm", "xpm", "tif", "tiff", "webp",
-                                  "avif", "heic", "jxl", "svg"})
+    for (const char* extension :
+         {"jpg", "jpeg", "gif", "bmp", "png", "pcx", "pnm", "xpm", "tif", "tiff", "webp", "avif", "heic", "jxl", "svg"})
         for (Damage damage : {Damage::Empty, Damage::Header, Damage::Garbage, Damage::Text})
             cases.push_back({extension, damage});
     return cases;
@@ -1108,8 +1115,7 @@ INSTANTIATE_TEST_SUITE_P(Files, ImagePreviewDamage, ::testing::ValuesIn(DamageCa
 // Files that crash the toolkit's own decoders, or make one show memory of
 // the process. Each case runs in a process of its own, so one that brings
 // the process down fails alone.
-class ImagePreviewDecoderBreaker : public ImagePreview,
-                                   public ::testing::WithParamInterface<decoderbreakers::Recipe>
+class ImagePreviewDecoderBreaker : public ImagePreview, public ::testing::WithParamInterface<decoderbreakers::Recipe>
 {
 };
 
@@ -1199,8 +1205,8 @@ TEST_F(ImagePreview, ReadsOtherWritersHeaderLayouts)
     const int width = 6, height = 4;
     std::string rgb;
     for (int i = 0; i < width * height; ++i)
-        rgb += std::string{static_cast<char>(kRed.Red()), static_cast<char>(kRed.Green()),
-                           static_cast<char>(kRed.Blue())};
+        rgb +=
+            std::string{static_cast<char>(kRed.Red()), static_cast<char>(kRed.Green()), static_cast<char>(kRed.Blue())};
     std::string bgrRows;
     for (int y = 0; y < height; ++y)
     {
@@ -1241,8 +1247,8 @@ TEST_F(ImagePreview, ReadsOtherWritersHeaderLayouts)
     ASSERT_GT(gif.size(), 13u);
     const unsigned flags = static_cast<unsigned char>(gif[10]);
     const std::size_t tableEnd = 13 + ((flags & 0x80) ? 3u << ((flags & 7) + 1) : 0);
-    const std::string commentedGif = gif.substr(0, tableEnd) + "\x21\xFE\x05hello" + std::string(1, '\0') +
-                                     gif.substr(tableEnd);
+    const std::string commentedGif =
+        gif.substr(0, tableEnd) + "\x21\xFE\x05hello" + std::string(1, '\0') + gif.substr(tableEnd);
 
     const struct
     {
@@ -1251,12 +1257,14 @@ TEST_F(ImagePreview, ReadsOtherWritersHeaderLayouts)
         int tolerance;
     } cases[] = {
         {"commented.pnm", "P6\n# written by hand\n6 4\n255\n" + rgb, 0},
-        {"ascii.pnm", "P3\n6 4 255\n" + [&] {
-             std::string text;
-             for (int i = 0; i < width * height; ++i)
-                 text += "200 30 40\n";
-             return text;
-         }(),
+        {"ascii.pnm",
+         "P3\n6 4 255\n" +
+             [&] {
+                 std::string text;
+                 for (int i = 0; i < width * height; ++i)
+                     text += "200 30 40\n";
+                 return text;
+             }(),
          0},
         {"topdown.bmp", topDownBmp.Str(), 0},
         {"bigendian.tif", bigEndianTiff.Str(), 0},
@@ -1304,14 +1312,13 @@ TEST_F(ImagePreview, DrawsEveryOrientationUpright)
     ASSERT_TRUE(decoderbreakers::MagickConvert("-size 400x200 xc:white -fill red -draw 'rectangle 0,0 79,39'", "PNG24",
                                                upright));
     // How ImageMagick turns the upright picture into the stored one.
-    const char* const storedFrom[] = {"", "-flop", "-rotate 180", "-flip", "-transpose", "-rotate 270",
-                                      "-transverse", "-rotate 90"};
+    const char* const storedFrom[] = {"",           "-flop",       "-rotate 180", "-flip",
+                                      "-transpose", "-rotate 270", "-transverse", "-rotate 90"};
     for (int orientation = 1; orientation <= 8; ++orientation)
     {
         const wxString stored = Path(wxString::Format(wxS("stored%d.jpg"), orientation));
-        ASSERT_TRUE(decoderbreakers::MagickConvert(decoderbreakers::Quoted(upright) + " " +
-                                                       storedFrom[orientation - 1] + " -quality 95",
-                                                   "JPEG", stored));
+        ASSERT_TRUE(decoderbreakers::MagickConvert(
+            decoderbreakers::Quoted(upright) + " " + storedFrom[orientation - 1] + " -quality 95", "JPEG", stored));
         const wxString jpeg = Path(wxString::Format(wxS("photo%d.jpg"), orientation));
         ASSERT_TRUE(WriteTextFile(jpeg, fixtures::WithExifOrientation(ReadTextFile(stored), orientation)));
         const wxString webp = Path(wxString::Format(wxS("photo%d.webp"), orientation));
@@ -1325,8 +1332,7 @@ TEST_F(ImagePreview, DrawsEveryOrientationUpright)
 
             ASSERT_TRUE(rendering.result);
             EXPECT_EQ(ImageEntry()->GetOriginalSize(), wxSize(400, 200));
-            EXPECT_EQ(ExpectedPreview(wxRect(2, 51, 196, 98), RedCornerOf(196, 98), 40).Compare(rendering.picture),
-                      "");
+            EXPECT_EQ(ExpectedPreview(wxRect(2, 51, 196, 98), RedCornerOf(196, 98), 40).Compare(rendering.picture), "");
         }
     }
 }
@@ -1341,8 +1347,8 @@ TEST_F(ImagePreview, TakesTheTypeFromTheContent)
         const char* name;
         int tolerance;
     } cases[] = {
-        {"png", "png.pbm", 0},  {"jpg", "jpeg.png", 12},  {"jpg", "photo", 12},
-        {"gif", "anim.txt", 0}, {"svg", "drawing", 0},    {"bmp", "scan.data", 0},
+        {"png", "png.pbm", 0},  {"jpg", "jpeg.png", 12}, {"jpg", "photo", 12},
+        {"gif", "anim.txt", 0}, {"svg", "drawing", 0},   {"bmp", "scan.data", 0},
     };
     for (const auto& c : cases)
     {
@@ -1380,13 +1386,16 @@ TEST_F(ImagePreview, ReducesAFinePatternToEvenGrey)
     const wxImage board(png, wxBITMAP_TYPE_PNG);
     ASSERT_EQ(PixelAt(board, 0, 0), *wxBLACK);
     ASSERT_EQ(PixelAt(board, 1, 0), *wxWHITE);
-    const PictureRule grey = [](int, int) { return std::optional<wxColour>(wxColour(128, 128, 128)); };
-    for (const char* name : {"board.png", "board.bmp", "board.pnm", "board.pcx", "board.tif", "board.gif",
-                             "board.webp"})
+    const PictureRule grey = [](int, int) {
+        return std::optional<wxColour>(wxColour(128, 128, 128));
+    };
+    for (const char* name :
+         {"board.png", "board.bmp", "board.pnm", "board.pcx", "board.tif", "board.gif", "board.webp"})
     {
         SCOPED_TRACE(name);
         ForgetEntry();
-        const wxString path = wxString::FromUTF8(name) == wxS("board.png") ? png : Save(board, wxString::FromUTF8(name));
+        const wxString path =
+            wxString::FromUTF8(name) == wxS("board.png") ? png : Save(board, wxString::FromUTF8(name));
 
         const Rendering rendering = Render(path);
 
@@ -1432,10 +1441,15 @@ TEST_F(ImagePreview, DrawsNothingAnSvgRefersTo)
     ASSERT_TRUE(WriteTextFile(
         path, "<svg xmlns='http://www.w3.org/2000/svg' xmlns:xlink='http://www.w3.org/1999/xlink' width='100' "
               "height='100'><rect width='100' height='100' fill='white'/>"
-              "<image width='50' height='50' xlink:href='file://" + red.utf8_string() + "'/>"
-              "<image x='50' width='50' height='50' xlink:href='red.png'/>"
-              "<image y='50' width='50' height='50' xlink:href='" + url + "'/>"
-              "<image x='50' y='50' width='50' height='50' href='" + url + "'/></svg>"));
+              "<image width='50' height='50' xlink:href='file://" +
+                  red.utf8_string() +
+                  "'/>"
+                  "<image x='50' width='50' height='50' xlink:href='red.png'/>"
+                  "<image y='50' width='50' height='50' xlink:href='" +
+                  url +
+                  "'/>"
+                  "<image x='50' y='50' width='50' height='50' href='" +
+                  url + "'/></svg>"));
 
     const Rendering rendering = Render(path);
 

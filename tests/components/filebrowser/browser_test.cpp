@@ -43,8 +43,8 @@ protected:
                                      wxFileBrowserWindowFactory* factory = nullptr,
                                      long browserStyle = wxFILE_BROWSER_DEFAULT_STYLE)
     {
-        browser = new wxFileBrowserWindow(host.frame, kBrowserId, wxDefaultPosition, wxSize(600, 400),
-                                          wxSP_3DSASH, browserStyle, wxS("*"), 0, cache, factory);
+        browser = new wxFileBrowserWindow(host.frame, kBrowserId, wxDefaultPosition, wxSize(600, 400), wxSP_3DSASH,
+                                          browserStyle, wxS("*"), 0, cache, factory);
         return browser;
     }
 
@@ -62,10 +62,7 @@ protected:
         tree->SelectItem(tree->AppendItem(tree->GetRootItem(), wxS("no data")));
     }
 
-    wxImage PreviewImage() const
-    {
-        return browser->GetFileBrowserPreviewWindow()->GetPreviewBitmap().ConvertToImage();
-    }
+    wxImage PreviewImage() const { return browser->GetFileBrowserPreviewWindow()->GetPreviewBitmap().ConvertToImage(); }
 
     void OnNotification(wxFileBrowserEvent& event)
     {
@@ -95,16 +92,13 @@ TEST_F(Browser, NotifiesEachKindOfSelection)
         wxString previewName;
     };
     const Case cases[] = {
-        {"file", [this] { browser->SetSelection(Path("a.txt")); }, false, Path("a.txt"), true,
-         wxS("a.txt")},
-        {"folder", [this] { browser->SetDirSelection(Path("empty1")); }, true, Path("empty1"), false,
-         wxEmptyString},
+        {"file", [this] { browser->SetSelection(Path("a.txt")); }, false, Path("a.txt"), true, wxS("a.txt")},
+        {"folder", [this] { browser->SetDirSelection(Path("empty1")); }, true, Path("empty1"), false, wxEmptyString},
         {"folder holding files", [this] { browser->SetDirSelection(dir); }, true, dir, false, wxEmptyString},
         // The tree's style takes a folder given to SetSelection on to its first file.
         {"folder given as a selection", [this] { browser->SetSelection(dir); }, false, Path("a.txt"), true,
          wxS("a.txt")},
-        {"item without data", [this] { SelectItemWithoutData(); }, false, wxEmptyString, false,
-         wxEmptyString},
+        {"item without data", [this] { SelectItemWithoutData(); }, false, wxEmptyString, false, wxEmptyString},
     };
 
     for (const Case& c : cases)
@@ -384,8 +378,7 @@ TEST_F(Browser, TreeStyleFollowsTheBrowserStyle)
         bool hasFilterChoice;
     };
     const Case cases[] = {
-        {wxFILE_BROWSER_DEFAULT_STYLE, wxBORDER_SUNKEN | wxDIRCTRL_3D_INTERNAL | wxDIRCTRL_SELECT_FIRST, true,
-         false},
+        {wxFILE_BROWSER_DEFAULT_STYLE, wxBORDER_SUNKEN | wxDIRCTRL_3D_INTERNAL | wxDIRCTRL_SELECT_FIRST, true, false},
         {0, wxBORDER_SUNKEN | wxDIRCTRL_3D_INTERNAL | wxDIRCTRL_SELECT_FIRST | wxDIRCTRL_DIR_ONLY, false, false},
         {wxFILE_BROWSER_SHOW_FILES | wxFILE_BROWSER_SHOW_FILTER,
          wxBORDER_SUNKEN | wxDIRCTRL_3D_INTERNAL | wxDIRCTRL_SELECT_FIRST | wxDIRCTRL_SHOW_FILTERS, true, true},

@@ -87,15 +87,14 @@ class RecordingPlugin : public wxFileBrowserPlugin
 public:
     enum class Cache
     {
-        None,           // leaves the item alone
+        None,            // leaves the item alone
         CreateIfMissing, // makes an item only when given none
-        AlwaysNew       // replaces whatever it was given
+        AlwaysNew        // replaces whatever it was given
     };
 
     RecordingPlugin(std::vector<PluginCall>* log, const std::string& tag, const wxString& suffix)
         : m_log(log), m_tag(tag), m_suffix(suffix)
-    {
-    }
+    {}
 
     Cache cacheMode = Cache::None;
     bool renderResult = true;
@@ -135,8 +134,7 @@ public:
         return renderResult;
     }
 
-    bool DrawFilename(wxFileBrowserWindow* browser, const wxString& filename, wxDC& dc,
-                      const wxRect& rect) override
+    bool DrawFilename(wxFileBrowserWindow* browser, const wxString& filename, wxDC& dc, const wxRect& rect) override
     {
         drawnName = filename;
         drawnRect = rect;
@@ -165,10 +163,7 @@ public:
     {
         return Record("OnRightClickPreview", filename, pos);
     }
-    bool OnActivate(wxFileBrowserWindow*, const wxString& filename) override
-    {
-        return Record("OnActivate", filename);
-    }
+    bool OnActivate(wxFileBrowserWindow*, const wxString& filename) override { return Record("OnActivate", filename); }
 
     std::string Tagged(const char* what) const { return m_tag + ":" + what; }
 

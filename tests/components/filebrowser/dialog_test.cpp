@@ -72,14 +72,14 @@ public:
         wxString name;
     };
 
-    wxFileBrowserWindow* CreateBrowserWindow(wxWindow* parent, wxWindowID id, const wxPoint& pos,
-                                             const wxSize& size, long style, long browserStyle,
-                                             const wxString& filter, int filterIndex, wxFileBrowserCacheBase* cache,
-                                             wxFileBrowserWindowFactory* factory, const wxString& name) override
+    wxFileBrowserWindow* CreateBrowserWindow(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size,
+                                             long style, long browserStyle, const wxString& filter, int filterIndex,
+                                             wxFileBrowserCacheBase* cache, wxFileBrowserWindowFactory* factory,
+                                             const wxString& name) override
     {
         request = {id, size, style, browserStyle, filter, filterIndex, cache, factory, name};
-        return wxFileBrowserDialog::CreateBrowserWindow(parent, id, pos, size, style, browserStyle, filter,
-                                                        filterIndex, cache, factory, name);
+        return wxFileBrowserDialog::CreateBrowserWindow(parent, id, pos, size, style, browserStyle, filter, filterIndex,
+                                                        cache, factory, name);
     }
 
     void OnAddCustomButtons(wxBoxSizer* buttonSizer) override
@@ -118,8 +118,8 @@ protected:
     {
         dialog = new TestDialog;
         EXPECT_TRUE(dialog->Create(nullptr, wxS("Pick"), message, wxDefaultPosition, wxDefaultSize,
-                                   wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER, wxFILE_BROWSER_DEFAULT_STYLE,
-                                   wxS("*"), 0));
+                                   wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER, wxFILE_BROWSER_DEFAULT_STYLE, wxS("*"),
+                                   0));
         plugin = new RecordingPlugin(&calls, "txt", wxS(".txt"));
         dialog->GetFileBrowserWindow()->AddBrowserPlugin(plugin);
         return dialog;
@@ -378,8 +378,8 @@ class BrowserlessDialog : public wxFileBrowserDialog
 {
 public:
     wxFileBrowserWindow* CreateBrowserWindow(wxWindow*, wxWindowID, const wxPoint&, const wxSize&, long, long,
-                                             const wxString&, int, wxFileBrowserCacheBase*,
-                                             wxFileBrowserWindowFactory*, const wxString&) override
+                                             const wxString&, int, wxFileBrowserCacheBase*, wxFileBrowserWindowFactory*,
+                                             const wxString&) override
     {
         return nullptr;
     }

@@ -219,8 +219,7 @@ TEST_F(PreviewPane, PluginDecidesWhoDrawsTheName)
     const Case cases[] = {
         {"a.txt", 0, Name::Centred},
         {"a.txt", 1, Name::None},
-        {"a-file-name-far-too-long-to-fit-in-the-narrow-strip-below-the-preview.txt", 0,
-         Name::LeftAlignedAndClipped},
+        {"a-file-name-far-too-long-to-fit-in-the-narrow-strip-below-the-preview.txt", 0, Name::LeftAlignedAndClipped},
     };
 
     // Written before the tree reads the folder.
@@ -245,9 +244,7 @@ TEST_F(PreviewPane, PluginDecidesWhoDrawsTheName)
         EXPECT_TRUE(InkBox(image, wxRect(245, 232, 5, 40)).IsEmpty());
         switch (c.expected)
         {
-        case Name::None:
-            EXPECT_TRUE(ink.IsEmpty());
-            break;
+        case Name::None: EXPECT_TRUE(ink.IsEmpty()); break;
         case Name::Centred:
             ASSERT_FALSE(ink.IsEmpty());
             // Within a few pixels of glyph bearing.

@@ -51,9 +51,8 @@ std::string ReferenceText(const std::string& name, std::string bytes, bool makeC
         ++at;
     const std::size_t from = at < 40 ? 0 : at - 40;
     return ::testing::AssertionFailure() << "sizes " << actual.size() << " and " << expected.size()
-                                         << ", first difference at " << at << ": got \""
-                                         << actual.substr(from, 80) << "\", expected \""
-                                         << expected.substr(from, 80) << '"';
+                                         << ", first difference at " << at << ": got \"" << actual.substr(from, 80)
+                                         << "\", expected \"" << expected.substr(from, 80) << '"';
 }
 
 std::string RandomBytes(std::size_t count, unsigned seed)
@@ -222,7 +221,8 @@ INSTANTIATE_TEST_SUITE_P(CData, CDataLargeTest,
                          ::testing::Values(LargeCase{1 << 20, false}, LargeCase{(1 << 20) + 7, false},
                                            LargeCase{(3 << 19) + 11, true}),
                          [](const auto& testCase) {
-                             return std::to_string(testCase.param.size) + (testCase.param.eofAsZero ? "_eofAsZero" : "");
+                             return std::to_string(testCase.param.size) +
+                                    (testCase.param.eofAsZero ? "_eofAsZero" : "");
                          });
 
 // ---------------------------------------------------------------------------
@@ -275,8 +275,7 @@ TEST_P(CDataNameTest, NamesTheArrayAfterTheFileName)
     const wxString output = input + wxS(".inc");
 
     ASSERT_TRUE(FileUtilities::ConvertFileToCData(input, output, true, false));
-    EXPECT_EQ(ReadTextFile(output),
-              std::string("static const unsigned char ") + c.arrayName + "[] = {\n0x5a, \n};\n");
+    EXPECT_EQ(ReadTextFile(output), std::string("static const unsigned char ") + c.arrayName + "[] = {\n0x5a, \n};\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(CData, CDataNameTest, ::testing::ValuesIn(kNameCases),

@@ -196,25 +196,41 @@ wxBitmapBundle Existing()
 const ExpectedItem kKept = {"kept", 3, wxSize(8, 8)};
 
 const ConstructionCase kConstructionCases[] = {
-    {"ints", [] { return wxBitmapBundle(wxS("open"), 2, 16, 0, 32, -4, 48, 64); }, "open",
-     {{"open", 2, wxSize(16, 16)}, {"open", 2, wxSize(32, 32)}, {"open", 2, wxSize(48, 48)},
+    {"ints",
+     [] { return wxBitmapBundle(wxS("open"), 2, 16, 0, 32, -4, 48, 64); },
+     "open",
+     {{"open", 2, wxSize(16, 16)},
+      {"open", 2, wxSize(32, 32)},
+      {"open", 2, wxSize(48, 48)},
       {"open", 2, wxSize(64, 64)}}},
-    {"ints, all six", [] { return wxBitmapBundle(wxS("a"), 5, 1, 2, 3, 4, 5, 6); }, "a",
-     {{"a", 5, wxSize(1, 1)}, {"a", 5, wxSize(2, 2)}, {"a", 5, wxSize(3, 3)}, {"a", 5, wxSize(4, 4)},
-      {"a", 5, wxSize(5, 5)}, {"a", 5, wxSize(6, 6)}}},
+    {"ints, all six",
+     [] { return wxBitmapBundle(wxS("a"), 5, 1, 2, 3, 4, 5, 6); },
+     "a",
+     {{"a", 5, wxSize(1, 1)},
+      {"a", 5, wxSize(2, 2)},
+      {"a", 5, wxSize(3, 3)},
+      {"a", 5, wxSize(4, 4)},
+      {"a", 5, wxSize(5, 5)},
+      {"a", 5, wxSize(6, 6)}}},
     {"ints, none", [] { return wxBitmapBundle(wxS("empty"), 2); }, "empty", {}},
-    {"resource and ints", [] { return wxBitmapBundle(wxS("save"), wxS("res"), 5, 0, 24); }, "save",
+    {"resource and ints",
+     [] { return wxBitmapBundle(wxS("save"), wxS("res"), 5, 0, 24); },
+     "save",
      {{"res", 5, wxSize(24, 24)}}},
     {"sizes",
      [] { return wxBitmapBundle(wxS("tall"), 2, wxSize(16, 20), wxDefaultSize, wxSize(32, 32)); },
-     "tall", {{"tall", 2, wxSize(16, 20)}, {"tall", 2, wxSize(32, 32)}}},
+     "tall",
+     {{"tall", 2, wxSize(16, 20)}, {"tall", 2, wxSize(32, 32)}}},
     {"resource and sizes",
      [] {
-         return wxBitmapBundle(wxS("b"), wxS("r"), 4, wxSize(8, 9), wxSize(1, 2), wxSize(3, 4),
-                               wxSize(5, 6), wxDefaultSize, wxSize(7, 0));
+         return wxBitmapBundle(wxS("b"), wxS("r"), 4, wxSize(8, 9), wxSize(1, 2), wxSize(3, 4), wxSize(5, 6),
+                               wxDefaultSize, wxSize(7, 0));
      },
      "b",
-     {{"r", 4, wxSize(8, 9)}, {"r", 4, wxSize(1, 2)}, {"r", 4, wxSize(3, 4)}, {"r", 4, wxSize(5, 6)},
+     {{"r", 4, wxSize(8, 9)},
+      {"r", 4, wxSize(1, 2)},
+      {"r", 4, wxSize(3, 4)},
+      {"r", 4, wxSize(5, 6)},
       {"r", 4, wxSize(7, 0)}}},
     {"Add ints",
      [] {
@@ -222,29 +238,33 @@ const ConstructionCase kConstructionCases[] = {
          bundle.Add(wxS("new"), 2, 48, 16);
          return bundle;
      },
-     "new", {kKept, {"new", 2, wxSize(48, 48)}, {"new", 2, wxSize(16, 16)}}},
+     "new",
+     {kKept, {"new", 2, wxSize(48, 48)}, {"new", 2, wxSize(16, 16)}}},
     {"Add resource and ints",
      [] {
          wxBitmapBundle bundle = Existing();
          bundle.Add(wxS("new"), wxS("res"), 5, 0, 0, 0, 0, 0, 12);
          return bundle;
      },
-     "new", {kKept, {"res", 5, wxSize(12, 12)}}},
+     "new",
+     {kKept, {"res", 5, wxSize(12, 12)}}},
     {"Add sizes",
      [] {
          wxBitmapBundle bundle = Existing();
          bundle.Add(wxS("new"), 2, wxSize(10, 11));
          return bundle;
      },
-     "new", {kKept, {"new", 2, wxSize(10, 11)}}},
+     "new",
+     {kKept, {"new", 2, wxSize(10, 11)}}},
     {"Add resource and sizes",
      [] {
          wxBitmapBundle bundle = Existing();
-         bundle.Add(wxS("new"), wxS("res"), 1, wxDefaultSize, wxDefaultSize, wxDefaultSize,
-                    wxDefaultSize, wxDefaultSize, wxSize(30, 30));
+         bundle.Add(wxS("new"), wxS("res"), 1, wxDefaultSize, wxDefaultSize, wxDefaultSize, wxDefaultSize,
+                    wxDefaultSize, wxSize(30, 30));
          return bundle;
      },
-     "new", {kKept, {"res", 1, wxSize(30, 30)}}},
+     "new",
+     {kKept, {"res", 1, wxSize(30, 30)}}},
 };
 
 class ConstructionTest : public BitmapBundleTest, public ::testing::WithParamInterface<ConstructionCase>
@@ -324,8 +344,7 @@ TEST_F(BitmapBundleTest, FindBitmapComparesWidthsOnly)
 
 TEST_F(BitmapBundleTest, FindLargestBitmapTakesTheFirstOfGreatestWidth)
 {
-    const wxBitmapBundle bundle(wxS("b"), 1, wxSize(16, 16), wxSize(48, 10), wxSize(32, 32),
-                                wxSize(48, 60));
+    const wxBitmapBundle bundle(wxS("b"), 1, wxSize(16, 16), wxSize(48, 10), wxSize(32, 32), wxSize(48, 60));
     EXPECT_EQ(bundle.FindLargestBitmap(), 1);
     EXPECT_EQ(BundleOf({8}).FindLargestBitmap(), 0);
     EXPECT_EQ(wxBitmapBundle().FindLargestBitmap(), -1);
@@ -379,8 +398,7 @@ TEST_P(NearestBitmapsTest, AnswersItemIndices)
     const wxBitmapBundle bundle = BundleOfWidths(c.widths);
 
     int lowerIndex = 99, lowerPercent = 99, higherIndex = 99, higherPercent = 99;
-    EXPECT_EQ(bundle.FindNearestBitmaps(c.requested, lowerIndex, lowerPercent, higherIndex, higherPercent),
-              c.found);
+    EXPECT_EQ(bundle.FindNearestBitmaps(c.requested, lowerIndex, lowerPercent, higherIndex, higherPercent), c.found);
     EXPECT_EQ(lowerIndex, c.lowerIndex);
     EXPECT_EQ(lowerPercent, c.lowerPercent);
     EXPECT_EQ(higherIndex, c.higherIndex);
@@ -775,7 +793,13 @@ struct LoadCase
     const char* label;
     int type;
     bool withBitmap;
-    enum Data { None, Png, Garbage, PngWithoutLength } data;
+    enum Data
+    {
+        None,
+        Png,
+        Garbage,
+        PngWithoutLength
+    } data;
     bool loads;
 };
 
@@ -812,8 +836,7 @@ TEST_P(LoadTest, LoadsWhatTheTypeAllowsWithoutComplaint)
         item.m_bitmap = MakeBitmap(8);
     switch (c.data)
     {
-    case LoadCase::None:
-        break;
+    case LoadCase::None: break;
     case LoadCase::Png:
     case LoadCase::PngWithoutLength:
         item.m_data = png.data();

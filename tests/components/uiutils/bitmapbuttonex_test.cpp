@@ -90,15 +90,26 @@ TEST_P(BitmapButtonExTest, NarrowBitmapCreatedInNormalVariant)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, BitmapButtonExTest,
-    ::testing::Values(
-        ButtonCase{wxWINDOW_VARIANT_SMALL, 16, "", wxWINDOW_VARIANT_NORMAL,
-                   {wxWINDOW_VARIANT_NORMAL, wxWINDOW_VARIANT_SMALL}, wxWINDOW_VARIANT_SMALL},
-        ButtonCase{wxWINDOW_VARIANT_SMALL, 19, "2", wxWINDOW_VARIANT_NORMAL,
-                   {wxWINDOW_VARIANT_NORMAL, wxWINDOW_VARIANT_MINI}, wxWINDOW_VARIANT_MINI},
-        ButtonCase{wxWINDOW_VARIANT_SMALL, 16, "0", wxWINDOW_VARIANT_NORMAL, {wxWINDOW_VARIANT_NORMAL},
-                   wxWINDOW_VARIANT_NORMAL},
-        ButtonCase{wxWINDOW_VARIANT_SMALL, 20, "", wxWINDOW_VARIANT_SMALL, {}, wxWINDOW_VARIANT_SMALL},
-        ButtonCase{wxWINDOW_VARIANT_NORMAL, 16, "", wxWINDOW_VARIANT_NORMAL, {}, wxWINDOW_VARIANT_NORMAL},
-        ButtonCase{wxWINDOW_VARIANT_LARGE, 8, "", wxWINDOW_VARIANT_LARGE, {}, wxWINDOW_VARIANT_LARGE}));
+    ::testing::Values(ButtonCase{wxWINDOW_VARIANT_SMALL,
+                                 16,
+                                 "",
+                                 wxWINDOW_VARIANT_NORMAL,
+                                 {wxWINDOW_VARIANT_NORMAL, wxWINDOW_VARIANT_SMALL},
+                                 wxWINDOW_VARIANT_SMALL},
+                      ButtonCase{wxWINDOW_VARIANT_SMALL,
+                                 19,
+                                 "2",
+                                 wxWINDOW_VARIANT_NORMAL,
+                                 {wxWINDOW_VARIANT_NORMAL, wxWINDOW_VARIANT_MINI},
+                                 wxWINDOW_VARIANT_MINI},
+                      ButtonCase{wxWINDOW_VARIANT_SMALL,
+                                 16,
+                                 "0",
+                                 wxWINDOW_VARIANT_NORMAL,
+                                 {wxWINDOW_VARIANT_NORMAL},
+                                 wxWINDOW_VARIANT_NORMAL},
+                      ButtonCase{wxWINDOW_VARIANT_SMALL, 20, "", wxWINDOW_VARIANT_SMALL, {}, wxWINDOW_VARIANT_SMALL},
+                      ButtonCase{wxWINDOW_VARIANT_NORMAL, 16, "", wxWINDOW_VARIANT_NORMAL, {}, wxWINDOW_VARIANT_NORMAL},
+                      ButtonCase{wxWINDOW_VARIANT_LARGE, 8, "", wxWINDOW_VARIANT_LARGE, {}, wxWINDOW_VARIANT_LARGE}));
 
 } // namespace

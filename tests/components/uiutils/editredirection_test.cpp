@@ -117,10 +117,9 @@ TEST_P(EditRedirectionIdTest, OnlyEditCommandsReachTarget)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, EditRedirectionIdTest,
-                         ::testing::Values(IdCase{wxID_CUT, true}, IdCase{wxID_COPY, true},
-                                           IdCase{wxID_PASTE, true}, IdCase{wxID_CLEAR, true},
-                                           IdCase{wxID_SELECTALL, true}, IdCase{wxID_UNDO, true},
-                                           IdCase{wxID_REDO, true}, IdCase{wxID_DELETE, false},
+                         ::testing::Values(IdCase{wxID_CUT, true}, IdCase{wxID_COPY, true}, IdCase{wxID_PASTE, true},
+                                           IdCase{wxID_CLEAR, true}, IdCase{wxID_SELECTALL, true},
+                                           IdCase{wxID_UNDO, true}, IdCase{wxID_REDO, true}, IdCase{wxID_DELETE, false},
                                            IdCase{wxID_OPEN, false}, IdCase{wxID_FIND, false},
                                            IdCase{wxID_DUPLICATE, false}, IdCase{wxID_HIGHEST + 1, false}));
 

@@ -28,8 +28,7 @@ class ExpectedPixels
 public:
     ExpectedPixels(int width, int height, const wxColour& background)
         : m_width(width), m_height(height), m_pixels(width * height, background)
-    {
-    }
+    {}
 
     // Horizontal and vertical lines only, in either direction.
     void Line(int x1, int y1, int x2, int y2, const wxColour& colour)
@@ -100,8 +99,8 @@ struct SunkenCase
 
 std::ostream& operator<<(std::ostream& out, const SunkenCase& c)
 {
-    return out << "rect (" << c.rect.x << "," << c.rect.y << "," << c.rect.width << "," << c.rect.height
-               << "), border " << c.border;
+    return out << "rect (" << c.rect.x << "," << c.rect.y << "," << c.rect.width << "," << c.rect.height << "), border "
+               << c.border;
 }
 
 const SunkenCase kSunkenCases[] = {

@@ -19,16 +19,17 @@ TEST(HelpTopic, PagesAreLaidOutExactly)
 {
     wxHelpTopic plain(wxS("Saving <files> & more"));
     plain.SetBody(wxS("Body <i>x</i>"));
-    EXPECT_EQ(plain.GetHtml(), kPageStart + wxS("-1>\n<b>Saving &lt;files&gt; &amp; more</b><p>Body <i>x</i>\n") +
-                                   kPageEnd);
+    EXPECT_EQ(plain.GetHtml(),
+              kPageStart + wxS("-1>\n<b>Saving &lt;files&gt; &amp; more</b><p>Body <i>x</i>\n") + kPageEnd);
 
     wxHelpTopic closable(wxS("T"), wxHelpTopic::tvHELP_TOPIC_CLOSE_LINK);
     closable.TextSize(0);
     closable.SetBody(wxS("Body"));
     EXPECT_EQ(closable.GetHtml(),
-              kPageStart + wxS("+0>\n<table width=\"100%\" cellpadding=\"0\" cellspacing=\"0\" border=\"0\"><tr><td>"
-                               "<b>T</b></td><td align=\"right\"><b><a href=\"cancel\">X</a></b></td></tr></table>"
-                               "Body\n") +
+              kPageStart +
+                  wxS("+0>\n<table width=\"100%\" cellpadding=\"0\" cellspacing=\"0\" border=\"0\"><tr><td>"
+                      "<b>T</b></td><td align=\"right\"><b><a href=\"cancel\">X</a></b></td></tr></table>"
+                      "Body\n") +
                   kPageEnd);
 
     wxHelpTopic untitled;
@@ -47,12 +48,13 @@ TEST(HelpTopic, SeeAlsoLinks)
     topic.HelpLink(wxS("x"), wxS("Custom"));
     topic.HelpLink(-7, wxS("Negative"));
 
-    EXPECT_EQ(topic.GetHtml(), kPageStart + wxS("-1>\n<b>Printing</b><p>How to print.\n"
-                                                "<p><b>See also:</b><p>"
-                                                "<a href=\"help:saving\">More on saving</a>\n"
-                                                "<br><a href=\"helpid:42\">More on Printing</a>\n"
-                                                "<br><a href=\"help:x\">Custom</a>\n"
-                                                "<br><a href=\"helpid:-7\">Negative</a>\n") +
+    EXPECT_EQ(topic.GetHtml(), kPageStart +
+                                   wxS("-1>\n<b>Printing</b><p>How to print.\n"
+                                       "<p><b>See also:</b><p>"
+                                       "<a href=\"help:saving\">More on saving</a>\n"
+                                       "<br><a href=\"helpid:42\">More on Printing</a>\n"
+                                       "<br><a href=\"help:x\">Custom</a>\n"
+                                       "<br><a href=\"helpid:-7\">Negative</a>\n") +
                                    kPageEnd);
     EXPECT_EQ(topic.GetLinkTargets().size(), 4u);
     EXPECT_EQ(topic.GetLinkLabels()[1], wxS("More on Printing"));
@@ -120,10 +122,10 @@ protected:
                              {{"primary.h", "// primary topics\n#define IDH_OPEN 100\n#define IDH_SAVE 101\n"
                                             "#define IDH_ONLY_PRIMARY 102\nnot a topic\n"},
                               {"blank.h", "\n\n"}}));
-        ASSERT_TRUE(WriteZip(dir + wxS("/secondary.zip"),
-                             {{"secondary.h", "#define IDH_SAVE 2001\r\n#define IDH_OPEN 2000\r\n"
-                                              "#define IDH_ONLY_SECONDARY 2002\r\n"},
-                              {"blank.h", ""}}));
+        ASSERT_TRUE(
+            WriteZip(dir + wxS("/secondary.zip"), {{"secondary.h", "#define IDH_SAVE 2001\r\n#define IDH_OPEN 2000\r\n"
+                                                                   "#define IDH_ONLY_SECONDARY 2002\r\n"},
+                                                   {"blank.h", ""}}));
     }
 
     // The mapping has only the primary topics, with book (if any).
@@ -207,10 +209,9 @@ TEST_F(HelpTopicMappingFromArchives, CallsAddToWhatIsRecorded)
 {
     ASSERT_TRUE(WriteZip(dir + wxS("/other.zip"), {{"other.h", "#define IDH_PRINT 300\n#define IDH_OPEN 301\n"}}));
     wxHelpTopicMapping mapping;
-    ASSERT_TRUE(mapping.CreateMapping(dir, wxS("primary.zip"), wxString(), wxS("primary.h"), wxString(),
-                                      wxS("main.htb")));
-    ASSERT_TRUE(mapping.CreateMapping(dir, wxS("other.zip"), wxString(), wxS("other.h"), wxString(),
-                                      wxS("other.htb")));
+    ASSERT_TRUE(
+        mapping.CreateMapping(dir, wxS("primary.zip"), wxString(), wxS("primary.h"), wxString(), wxS("main.htb")));
+    ASSERT_TRUE(mapping.CreateMapping(dir, wxS("other.zip"), wxString(), wxS("other.h"), wxString(), wxS("other.htb")));
     EXPECT_EQ(mapping.GetTopic(wxS("IDH_SAVE")), 101);
     EXPECT_EQ(mapping.GetTopic(wxS("IDH_PRINT")), 300);
     EXPECT_EQ(mapping.GetTopic(wxS("IDH_OPEN")), 301);

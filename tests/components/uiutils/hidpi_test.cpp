@@ -48,8 +48,7 @@ protected:
           m_bitmapChooseSmaller(HiDPI::sm_bitmapChooseSmaller),
           m_hiDPIModeWindows(HiDPI::sm_hiDPIModeWindows),
           m_hqArtwork(HiDPI::sm_hqArtwork)
-    {
-    }
+    {}
 
     ~HiDPITest() override
     {
@@ -144,15 +143,9 @@ std::ostream& operator<<(std::ostream& out, const ScaleFactorCase& c)
 
 // All with a window whose display scale is 3.
 const ScaleFactorCase kScaleFactorCases[] = {
-    {true, 0, 1.0, 3.0, 3.0},
-    {true, 0, 1.5, 4.5, 3.0},
-    {true, 0, 0.5, 1.5, 3.0},
-    {false, 0, 1.5, 1.0, 1.0},
-    {false, 2, 1.0, 1.0, 1.0},
-    {true, 1, 1.0, 1.0, 1.0},
-    {true, 1, 1.5, 1.0, 1.0},
-    {true, 2, 1.0, 2.0, 2.0},
-    {true, 2, 1.5, 2.0, 2.0},
+    {true, 0, 1.0, 3.0, 3.0},  {true, 0, 1.5, 4.5, 3.0},  {true, 0, 0.5, 1.5, 3.0},
+    {false, 0, 1.5, 1.0, 1.0}, {false, 2, 1.0, 1.0, 1.0}, {true, 1, 1.0, 1.0, 1.0},
+    {true, 1, 1.5, 1.0, 1.0},  {true, 2, 1.0, 2.0, 2.0},  {true, 2, 1.5, 2.0, 2.0},
 };
 
 using ScaleFactorTest = HiDPICaseTest<ScaleFactorCase>;
@@ -217,13 +210,9 @@ std::ostream& operator<<(std::ostream& out, const EmulationCase& c)
 }
 
 const EmulationCase kEmulationCases[] = {
-    {1.0, false, 15, 15},
-    {1.0, false, 0, 0},
-    {1.5, true, 10, 15},
-    {1.5, true, 15, 23}, // 22.5 rounds up
-    {1.25, true, 9, 11}, // 11.25 rounds down
-    {2.0, true, -4, -8},
-    {0.5, true, 15, 8},
+    {1.0, false, 15, 15}, {1.0, false, 0, 0}, {1.5, true, 10, 15}, {1.5, true, 15, 23}, // 22.5 rounds up
+    {1.25, true, 9, 11},                                                                // 11.25 rounds down
+    {2.0, true, -4, -8},  {0.5, true, 15, 8},
 };
 
 using EmulationTest = HiDPICaseTest<EmulationCase>;
@@ -307,8 +296,8 @@ struct SizeCase
 
 std::ostream& operator<<(std::ostream& out, const SizeCase& c)
 {
-    return out << c.requested.x << "x" << c.requested.y << " in " << c.widths << ", mode " << c.mode
-               << ", threshold " << c.threshold << ", smaller " << c.chooseSmaller;
+    return out << c.requested.x << "x" << c.requested.y << " in " << c.widths << ", mode " << c.mode << ", threshold "
+               << c.threshold << ", smaller " << c.chooseSmaller;
 }
 
 const std::vector<int> kIcons = {16, 24, 32, 48, 64};
@@ -392,15 +381,9 @@ std::ostream& operator<<(std::ostream& out, const StandardSizeCase& c)
 }
 
 const StandardSizeCase kStandardSizeCases[] = {
-    {{100, 100}, 1, false, {128, 128}},
-    {{100, 100}, 1, true, {64, 64}},
-    {{100, 100}, 2, false, {128, 128}},
-    {{100, 100}, 3, false, {100, 100}},
-    {{120, 120}, 3, false, {128, 128}},
-    {{200, 200}, 1, false, {128, 128}},
-    {{12, 12}, 1, true, {16, 16}},
-    {{48, 60}, 3, false, {48, 48}},
-    {{40, 40}, 1, false, {48, 48}},
+    {{100, 100}, 1, false, {128, 128}}, {{100, 100}, 1, true, {64, 64}},    {{100, 100}, 2, false, {128, 128}},
+    {{100, 100}, 3, false, {100, 100}}, {{120, 120}, 3, false, {128, 128}}, {{200, 200}, 1, false, {128, 128}},
+    {{12, 12}, 1, true, {16, 16}},      {{48, 60}, 3, false, {48, 48}},     {{40, 40}, 1, false, {48, 48}},
     {{20, 20}, 2, true, {16, 16}},
 };
 

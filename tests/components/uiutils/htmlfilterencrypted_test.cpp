@@ -19,7 +19,8 @@
 
 namespace {
 
-const std::string kPage = "<html><body><h1>Help</h1><p>Gr\xC3\xBC\xC3\x9F" "e aus der Hilfe</p></body></html>";
+const std::string kPage = "<html><body><h1>Help</h1><p>Gr\xC3\xBC\xC3\x9F"
+                          "e aus der Hilfe</p></body></html>";
 
 // The keystream as the header describes it, for checking files against the
 // description rather than against the code.
@@ -143,34 +144,50 @@ TEST_P(HteDamageTest, DamagedFileRefused)
     EXPECT_NE(text.Find(wxS("damaged")), wxNOT_FOUND) << text;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, HteDamageTest,
-    ::testing::Values(DamageCase{"flipped page byte",
-                                 [](std::string s) {
-                                     s[30] ^= 0x01;
-                                     return s;
-                                 }},
-                      DamageCase{"flipped checksum",
-                                 [](std::string s) {
-                                     s[13] ^= 0x80;
-                                     return s;
-                                 }},
-                      DamageCase{"truncated", [](std::string s) { return s.substr(0, s.size() - 1); }},
-                      DamageCase{"header only", [](std::string s) { return s.substr(0, 17); }},
-                      DamageCase{"short header", [](std::string s) { return s.substr(0, 16); }},
-                      DamageCase{"extra byte", [](std::string s) { return s + "x"; }},
-                      DamageCase{"other version",
-                                 [](std::string s) {
-                                     s[4] = 2;
-                                     return s;
-                                 }},
-                      DamageCase{"huge length",
-                                 [](std::string s) {
-                                     s[12] = '\x7F';
-                                     return s;
-                                 }},
-                      DamageCase{"plain HTML", [](std::string) { return kPage; }},
-                      DamageCase{"empty", [](std::string) { return std::string(); }}));
+INSTANTIATE_TEST_SUITE_P(Cases, HteDamageTest,
+                         ::testing::Values(DamageCase{"flipped page byte",
+                                                      [](std::string s) {
+                                                          s[30] ^= 0x01;
+                                                          return s;
+                                                      }},
+                                           DamageCase{"flipped checksum",
+                                                      [](std::string s) {
+                                                          s[13] ^= 0x80;
+                                                          return s;
+                                                      }},
+                                           DamageCase{"truncated",
+                                                      [](std::string s) {
+                                                          return s.substr(0, s.size() - 1);
+                                                      }},
+                                           DamageCase{"header only",
+                                                      [](std::string s) {
+                                                          return s.substr(0, 17);
+                                                      }},
+                                           DamageCase{"short header",
+                                                      [](std::string s) {
+                                                          return s.substr(0, 16);
+                                                      }},
+                                           DamageCase{"extra byte",
+                                                      [](std::string s) {
+                                                          return s + "x";
+                                                      }},
+                                           DamageCase{"other version",
+                                                      [](std::string s) {
+                                                          s[4] = 2;
+                                                          return s;
+                                                      }},
+                                           DamageCase{"huge length",
+                                                      [](std::string s) {
+                                                          s[12] = '\x7F';
+                                                          return s;
+                                                      }},
+                                           DamageCase{"plain HTML",
+                                                      [](std::string) {
+                                                          return kPage;
+                                                      }},
+                                           DamageCase{"empty", [](std::string) {
+                                                          return std::string();
+                                                      }}));
 
 struct LocationCase
 {
@@ -193,15 +210,13 @@ TEST_P(HteLocationTest, ReadsOnlyHtePages)
     EXPECT_EQ(filter.CanRead(*MemoryFile("", wxString::FromUTF8(GetParam().location))), GetParam().readable);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, HteLocationTest,
-                         ::testing::Values(LocationCase{"file:///help/page.hte", true},
-                                           LocationCase{"file:///help/PAGE.HTE", true},
-                                           LocationCase{"file:///help/book.zip#zip:intro.hte", true},
-                                           LocationCase{"file:///help/page.htm", false},
-                                           LocationCase{"file:///help/page.hte.htm", false},
-                                           LocationCase{"file:///help.hte/page", false},
-                                           LocationCase{"file:///help/hte", false},
-                                           LocationCase{"file:///help/page.htex", false}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, HteLocationTest,
+    ::testing::Values(LocationCase{"file:///help/page.hte", true}, LocationCase{"file:///help/PAGE.HTE", true},
+                      LocationCase{"file:///help/book.zip#zip:intro.hte", true},
+                      LocationCase{"file:///help/page.htm", false}, LocationCase{"file:///help/page.hte.htm", false},
+                      LocationCase{"file:///help.hte/page", false}, LocationCase{"file:///help/hte", false},
+                      LocationCase{"file:///help/page.htex", false}));
 
 struct CharsetCase
 {
@@ -230,14 +245,19 @@ TEST_P(HteCharsetTest, PageTextInItsEncoding)
 const char kLatin2Meta[] = "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=iso-8859-2\">";
 const char kBogusMeta[] = "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=x-no-such-set\">";
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, HteCharsetTest,
-    ::testing::Values(CharsetCase{"utf-8", kPage, L"Gr\u00FC\u00DFe aus"},
-                      CharsetCase{"latin-1 fallback", "<p>Gr\xFC\xDF" "e</p>", L"Gr\u00FC\u00DFe"},
-                      CharsetCase{"meta charset", std::string(kLatin2Meta) + "<p>\xB1\xB3</p>", L"\u0105\u0142"},
-                      CharsetCase{"unknown meta charset", std::string(kBogusMeta) + "<p>Gr\xC3\xBC\xC3\x9F" "e</p>",
-                                  L"Gr\u00FC\u00DFe"},
-                      CharsetCase{"nul byte", std::string("<p>a\0b</p>", 10), L"b</p>"}));
+INSTANTIATE_TEST_SUITE_P(Cases, HteCharsetTest,
+                         ::testing::Values(CharsetCase{"utf-8", kPage, L"Gr\u00FC\u00DFe aus"},
+                                           CharsetCase{"latin-1 fallback",
+                                                       "<p>Gr\xFC\xDF"
+                                                       "e</p>",
+                                                       L"Gr\u00FC\u00DFe"},
+                                           CharsetCase{"meta charset", std::string(kLatin2Meta) + "<p>\xB1\xB3</p>",
+                                                       L"\u0105\u0142"},
+                                           CharsetCase{"unknown meta charset",
+                                                       std::string(kBogusMeta) + "<p>Gr\xC3\xBC\xC3\x9F"
+                                                                                 "e</p>",
+                                                       L"Gr\u00FC\u00DFe"},
+                                           CharsetCase{"nul byte", std::string("<p>a\0b</p>", 10), L"b</p>"}));
 
 class HteFileTest : public ::testing::Test
 {
@@ -271,7 +291,9 @@ TEST_F(HteFileTest, ShownByHtmlWindow)
     wxFrame* frame = new wxFrame(nullptr, wxID_ANY, wxS("help"));
     wxHtmlWindow* html = new wxHtmlWindow(frame);
     ASSERT_TRUE(html->LoadPage(wxFileSystem::FileNameToURL(m_page)));
-    EXPECT_NE(html->ToText().Find(wxString::FromUTF8("Gr\xC3\xBC\xC3\x9F" "e aus der Hilfe")), wxNOT_FOUND)
+    EXPECT_NE(html->ToText().Find(wxString::FromUTF8("Gr\xC3\xBC\xC3\x9F"
+                                                     "e aus der Hilfe")),
+              wxNOT_FOUND)
         << html->ToText();
     EXPECT_EQ(html->ToText().Find(wxS("<h1>")), wxNOT_FOUND) << "read as HTML, not as text";
 

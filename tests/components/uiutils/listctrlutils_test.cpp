@@ -64,9 +64,15 @@ TEST_F(ListCtrlTest, ItemTextOfAnyColumn)
         const wchar_t* expected;
     };
     const Case cases[] = {
-        {0, 0, wxS("0,0")}, {2, 1, wxS("2,1")}, {3, 2, wxS("3,2")},
+        {0, 0, wxS("0,0")},
+        {2, 1, wxS("2,1")},
+        {3, 2, wxS("3,2")},
         // Rows and columns the control does not have.
-        {kItems, 0, wxS("")}, {-1, 0, wxS("")}, {0, 3, wxS("")}, {1, -1, wxS("")}, {100, 100, wxS("")},
+        {kItems, 0, wxS("")},
+        {-1, 0, wxS("")},
+        {0, 3, wxS("")},
+        {1, -1, wxS("")},
+        {100, 100, wxS("")},
     };
     for (const Case& c : cases)
     {
@@ -144,10 +150,21 @@ TEST_P(FindColumnTest, FirstColumnWhoseRightEdgeReachesX)
 
 // Right edges at 50, 130 and 230.
 const ColumnCase kColumnCases[] = {
-    {3, -10, 0}, {3, 0, 0},   {3, 50, 0},  {3, 51, 1},   {3, 130, 1}, {3, 131, 2},
-    {3, 230, 2}, {3, 231, 0}, {2, 131, 0}, {2, 100, 1},  {1, 60, 0},  {0, 10, 0},
+    {3, -10, 0},
+    {3, 0, 0},
+    {3, 50, 0},
+    {3, 51, 1},
+    {3, 130, 1},
+    {3, 131, 2},
+    {3, 230, 2},
+    {3, 231, 0},
+    {2, 131, 0},
+    {2, 100, 1},
+    {1, 60, 0},
+    {0, 10, 0},
     // More columns than the control has.
-    {5, 200, 2}, {5, 500, 0},
+    {5, 200, 2},
+    {5, 500, 0},
 };
 
 INSTANTIATE_TEST_SUITE_P(ListCtrlUtilities, FindColumnTest, ::testing::ValuesIn(kColumnCases));

@@ -127,18 +127,16 @@ TEST_F(ListSearchHelperTest, StepsThroughMatches)
     EXPECT_EQ(Selected(), wxS("banana"));
 
     const NavigationCase steps[] = {
-        {Step::Previous, false, 0, "banana", true, false, false},
-        {Step::Next, true, 1, "band", true, true, false},
-        {Step::Next, true, 2, "can", false, true, true},
-        {Step::Next, false, 2, "can", false, true, true},
-        {Step::Previous, true, 1, "band", true, true, false},
-        {Step::First, true, 0, "banana", true, false, false},
+        {Step::Previous, false, 0, "banana", true, false, false}, {Step::Next, true, 1, "band", true, true, false},
+        {Step::Next, true, 2, "can", false, true, true},          {Step::Next, false, 2, "can", false, true, true},
+        {Step::Previous, true, 1, "band", true, true, false},     {Step::First, true, 0, "banana", true, false, false},
     };
     for (const NavigationCase& c : steps)
     {
         SCOPED_TRACE(testing::PrintToString(c));
-        const bool moved = c.step == Step::Next ? helper.Next() : c.step == Step::Previous ? helper.Previous()
-                                                                                            : helper.First();
+        const bool moved = c.step == Step::Next       ? helper.Next()
+                           : c.step == Step::Previous ? helper.Previous()
+                                                      : helper.First();
         EXPECT_EQ(moved, c.moved);
         EXPECT_EQ(helper.GetCurrentIndex(), c.index);
         EXPECT_EQ(Selected(), wxString::FromUTF8(c.selected));

@@ -95,7 +95,8 @@ TEST_P(PlaceableGoodTest, ReadsHeaderAndCopiesRest)
 
 INSTANTIATE_TEST_SUITE_P(Cases, PlaceableGoodTest,
                          ::testing::Values(GoodCase{"plain", 0, 0, 1000, 500, 1440, 300, wxRect(0, 0, 1000, 500)},
-                                           GoodCase{"negative", -100, -50, 100, 50, 96, 40, wxRect(-100, -50, 200, 100)},
+                                           GoodCase{"negative", -100, -50, 100, 50, 96, 40,
+                                                    wxRect(-100, -50, 200, 100)},
                                            // Flipped bounds still give a rectangle of positive size.
                                            GoodCase{"flipped", 1000, 500, 0, 0, 576, 40, wxRect(0, 0, 1000, 500)},
                                            GoodCase{"extremes", -32768, -32768, 32767, 32767, 65535, 0,
@@ -144,8 +145,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BadCase{"key big-endian", Header(0, 0, 10, 10, 1440, 0xD7CDC69A) + "body"},
                       BadCase{"plain metafile", std::string("\x01\x00\x09\x00\x00\x03", 6) + std::string(40, '\0')},
                       BadCase{"truncated header", Header(0, 0, 10, 10, 1440).substr(0, 21)},
-                      BadCase{"key only", Header(0, 0, 10, 10, 1440).substr(0, 4)},
-                      BadCase{"empty", std::string()}));
+                      BadCase{"key only", Header(0, 0, 10, 10, 1440).substr(0, 4)}, BadCase{"empty", std::string()}));
 
 TEST(PlaceableTest, UnreadableOrUnwritable)
 {
@@ -202,8 +202,7 @@ protected:
                                    "while [ $# -gt 2 ]; do shift; done\n"
                                    "cp \"$1\" \"$2\"\n";
         ASSERT_TRUE(WriteTextFile(m_script, script));
-        ASSERT_TRUE(wxFileName(m_script).SetPermissions(wxPOSIX_USER_READ | wxPOSIX_USER_WRITE |
-                                                         wxPOSIX_USER_EXECUTE));
+        ASSERT_TRUE(wxFileName(m_script).SetPermissions(wxPOSIX_USER_READ | wxPOSIX_USER_WRITE | wxPOSIX_USER_EXECUTE));
     }
 
     void TearDown() override { wxUnsetEnv(wxS("TMPDIR")); }
@@ -226,7 +225,8 @@ TEST_F(ConvertWMFToSVGTest, FileNamesReachConverterAsSingleArguments)
     ASSERT_TRUE(wxMetaFileUtils::ConvertWMFToSVG(input, svg, Quoted(m_script) + wxS(" --flag"), message));
     EXPECT_EQ(svg, m_temp + wxS("/_tmp_my \"file\"; $(touch pwned) `touch pwned2`.svg"));
     EXPECT_EQ(ReadTextFile(svg), "metafile bytes");
-    EXPECT_EQ(ReadTextFile(m_args), "--flag\n" + std::string(input.utf8_str()) + "\n" + std::string(svg.utf8_str()) + "\n");
+    EXPECT_EQ(ReadTextFile(m_args),
+              "--flag\n" + std::string(input.utf8_str()) + "\n" + std::string(svg.utf8_str()) + "\n");
     EXPECT_EQ(message, wxS("warning: fonts\nline one\nline two\nline three\n"));
 
     for (const wxString& dir : {m_dir, m_temp, wxGetCwd(), TestHome()})

@@ -20,8 +20,7 @@ protected:
 
     std::unique_ptr<wxFileConfig> Open() const
     {
-        return std::make_unique<wxFileConfig>(wxS("Tavolux"), wxString(), m_path, wxString(),
-                                              wxCONFIG_USE_LOCAL_FILE);
+        return std::make_unique<wxFileConfig>(wxS("Tavolux"), wxString(), m_path, wxString(), wxCONFIG_USE_LOCAL_FILE);
     }
 
     // Writes the configuration out and reads it back into a new object, so

@@ -25,8 +25,7 @@ protected:
     }
 
     const wxString kGreen = wxString::FromUTF8("Gr\xC3\xBCn");
-    GermanTranslations m_translations{
-        {{"Red", "Rot"}, {"Green", "Gr\xC3\xBCn"}, {"Blue", "Blau"}, {"Yellow", "Gelb"}}};
+    GermanTranslations m_translations{{{"Red", "Rot"}, {"Green", "Gr\xC3\xBCn"}, {"Blue", "Blau"}, {"Yellow", "Gelb"}}};
     wxPersistentStringChoiceHelper m_helper;
 };
 

@@ -64,28 +64,52 @@ TEST_F(DisplayTest, FixWindowRect)
     SCOPED_TRACE("client area " + ::testing::PrintToString(m_area));
     const std::vector<RectCase> cases = {
         {"inside", [](const wxRect& a, wxPoint) { return wxRect(a.x + 10, a.y + 20, 200, 100); },
-         [](const wxRect& a) { return wxRect(a.x + 10, a.y + 20, 200, 100); }},
-        {"the whole area", [](const wxRect& a, wxPoint) { return a; }, [](const wxRect& a) { return a; }},
+         [](const wxRect& a) {
+             return wxRect(a.x + 10, a.y + 20, 200, 100);
+         }},
+        {"the whole area", [](const wxRect& a, wxPoint) { return a; },
+         [](const wxRect& a) {
+             return a;
+         }},
         {"past the right edge", [](const wxRect& a, wxPoint) { return wxRect(a.GetRight() - 50, a.y + 20, 200, 100); },
-         [](const wxRect& a) { return wxRect(a.GetRight() + 1 - 200, a.y + 20, 200, 100); }},
+         [](const wxRect& a) {
+             return wxRect(a.GetRight() + 1 - 200, a.y + 20, 200, 100);
+         }},
         {"one pixel past the right edge", [](const wxRect& a, wxPoint) { return wxRect(a.x + 1, a.y, a.width, 100); },
-         [](const wxRect& a) { return wxRect(a.x, a.y, a.width, 100); }},
+         [](const wxRect& a) {
+             return wxRect(a.x, a.y, a.width, 100);
+         }},
         {"past the bottom", [](const wxRect& a, wxPoint) { return wxRect(a.x + 10, a.GetBottom() - 30, 200, 100); },
-         [](const wxRect& a) { return wxRect(a.x + 10, a.GetBottom() + 1 - 100, 200, 100); }},
+         [](const wxRect& a) {
+             return wxRect(a.x + 10, a.GetBottom() + 1 - 100, 200, 100);
+         }},
         {"past both", [](const wxRect& a, wxPoint) { return wxRect(a.GetRight(), a.GetBottom(), 300, 250); },
-         [](const wxRect& a) { return wxRect(a.GetRight() + 1 - 300, a.GetBottom() + 1 - 250, 300, 250); }},
+         [](const wxRect& a) {
+             return wxRect(a.GetRight() + 1 - 300, a.GetBottom() + 1 - 250, 300, 250);
+         }},
         {"twice the width", [](const wxRect& a, wxPoint) { return wxRect(a.x + 100, a.y + 20, 2 * a.width, 100); },
-         [](const wxRect& a) { return wxRect(a.x, a.y + 20, a.width, 100); }},
+         [](const wxRect& a) {
+             return wxRect(a.x, a.y + 20, a.width, 100);
+         }},
         {"twice the height", [](const wxRect& a, wxPoint) { return wxRect(a.x + 30, a.y + 40, 200, 2 * a.height); },
-         [](const wxRect& a) { return wxRect(a.x + 30, a.y, 200, a.height); }},
+         [](const wxRect& a) {
+             return wxRect(a.x + 30, a.y, 200, a.height);
+         }},
         {"corner on no display", [](const wxRect&, wxPoint nowhere) { return wxRect(nowhere, wxSize(300, 200)); },
-         [](const wxRect& a) { return wxRect(a.x, a.y, 300, 200); }},
+         [](const wxRect& a) {
+             return wxRect(a.x, a.y, 300, 200);
+         }},
         {"corner on no display, larger than the display",
          [](const wxRect& a, wxPoint nowhere) { return wxRect(nowhere, wxSize(a.width + 10, a.height * 3)); },
-         [](const wxRect& a) { return a; }},
+         [](const wxRect& a) {
+             return a;
+         }},
         // Most of it is on the display, but its corner is not.
-        {"corner just left of the display", [](const wxRect& a, wxPoint) { return wxRect(a.x - 5, a.y + 50, 200, 100); },
-         [](const wxRect& a) { return wxRect(a.x, a.y, 200, 100); }},
+        {"corner just left of the display",
+         [](const wxRect& a, wxPoint) { return wxRect(a.x - 5, a.y + 50, 200, 100); },
+         [](const wxRect& a) {
+             return wxRect(a.x, a.y, 200, 100);
+         }},
     };
 
     for (const RectCase& c : cases)
@@ -201,8 +225,7 @@ TEST_F(DisplayTest, FitToWorkArea)
         {"the largest size", wxRect(a.x + 10, a.y + 10, huge, huge), a},
         {"no size", wxRect(a.x + 10, a.y + 10, 0, -5), wxRect(a.x + 10, a.y + 10, 1, 1)},
         // Positions on no display go to the primary display.
-        {"corner on no display", wxRect(m_nowhere, wxSize(300, 200)),
-         wxRect(primary.x, primary.y, 300, 200)},
+        {"corner on no display", wxRect(m_nowhere, wxSize(300, 200)), wxRect(primary.x, primary.y, 300, 200)},
         {"default position", wxRect(wxDefaultPosition, wxSize(40000, 40000)), primary},
         {"the largest position", wxRect(huge, huge, 300, 200),
          wxRect(primary.GetRight() + 1 - 300, primary.GetBottom() + 1 - 200, 300, 200)},

@@ -256,9 +256,22 @@ wxArrayString Lines(const wxString& text)
     return wxSplit(text.BeforeLast('\n'), '\n', '\0');
 }
 
-const std::initializer_list<const char*> kAwkwardArguments = {
-    "two words", "say \"hi\"", "it's", "$(touch pwned)", "`touch pwned2`", "a; touch pwned3", "> out.txt",
-    "-n", "--help", "", " ", "*", "~", "$HOME", "back\\slash", "caf\u00e9 \u2713"};
+const std::initializer_list<const char*> kAwkwardArguments = {"two words",
+                                                              "say \"hi\"",
+                                                              "it's",
+                                                              "$(touch pwned)",
+                                                              "`touch pwned2`",
+                                                              "a; touch pwned3",
+                                                              "> out.txt",
+                                                              "-n",
+                                                              "--help",
+                                                              "",
+                                                              " ",
+                                                              "*",
+                                                              "~",
+                                                              "$HOME",
+                                                              "back\\slash",
+                                                              "caf\u00e9 \u2713"};
 
 TEST_F(ExecuteCommandTest, ArgumentsArriveWhole)
 {
@@ -270,7 +283,8 @@ TEST_F(ExecuteCommandTest, ArgumentsArriveWhole)
 
     wxString output;
     wxArrayString lines;
-    EXPECT_TRUE(UIUtilities::ExecuteCommand(argv, output, wxS("not shown"), &lines)) << "the exit status does not count";
+    EXPECT_TRUE(UIUtilities::ExecuteCommand(argv, output, wxS("not shown"), &lines))
+        << "the exit status does not count";
     EXPECT_EQ(output, Printed(arguments));
     EXPECT_EQ(lines, Lines(Printed(arguments)));
     ExpectNothingRanInAShell();
@@ -299,8 +313,8 @@ TEST_F(ExecuteCommandTest, CommandLineSplitByShellQuotingWithArgumentsAfter)
     const wxString command = wxS("'") + m_script +
                              wxS("' --flag \"two words\" 'single  quoted' a\\ b 'it'\\''s' \"say \\\"hi\\\"\" "
                                  "$HOME a;b > out.txt `x`");
-    const wxArrayString fromCommand = Strings({"--flag", "two words", "single  quoted", "a b", "it's", "say \"hi\"",
-                                               "$HOME", "a;b", ">", "out.txt", "`x`"});
+    const wxArrayString fromCommand = Strings(
+        {"--flag", "two words", "single  quoted", "a b", "it's", "say \"hi\"", "$HOME", "a;b", ">", "out.txt", "`x`"});
     const wxArrayString arguments = Strings(kAwkwardArguments);
     wxArrayString all = fromCommand;
     for (const wxString& argument : arguments)
@@ -395,12 +409,30 @@ TEST_F(ExecuteCommandTest, ProgramThatCannotStart)
     ASSERT_TRUE(WriteTextFile(m_dir + wxS("/not executable.sh"), "#!/bin/sh\necho ran\n"));
     ASSERT_TRUE(wxMkdir(m_dir + wxS("/folder")));
     const std::vector<CannotStartCase> cases = {
-        {"missing path", [](const wxString& dir) { return wxArrayString(1, dir + wxS("/missing")); }},
-        {"not on the search path", [](const wxString&) { return Strings({"tavolux-no-such-program", "x"}); }},
-        {"not executable", [](const wxString& dir) { return wxArrayString(1, dir + wxS("/not executable.sh")); }},
-        {"a folder", [](const wxString& dir) { return wxArrayString(1, dir + wxS("/folder")); }},
-        {"empty name", [](const wxString&) { return Strings({""}); }},
-        {"nothing", [](const wxString&) { return wxArrayString(); }},
+        {"missing path",
+         [](const wxString& dir) {
+             return wxArrayString(1, dir + wxS("/missing"));
+         }},
+        {"not on the search path",
+         [](const wxString&) {
+             return Strings({"tavolux-no-such-program", "x"});
+         }},
+        {"not executable",
+         [](const wxString& dir) {
+             return wxArrayString(1, dir + wxS("/not executable.sh"));
+         }},
+        {"a folder",
+         [](const wxString& dir) {
+             return wxArrayString(1, dir + wxS("/folder"));
+         }},
+        {"empty name",
+         [](const wxString&) {
+             return Strings({""});
+         }},
+        {"nothing",
+         [](const wxString&) {
+             return wxArrayString();
+         }},
     };
     for (const CannotStartCase& c : cases)
     {

@@ -268,8 +268,8 @@ struct ItemState
     bool operator==(const ItemState& other) const
     {
         return std::tie(id, label, help, kind, checked, enabled, separator, bitmap, submenu) ==
-               std::tie(other.id, other.label, other.help, other.kind, other.checked, other.enabled,
-                        other.separator, other.bitmap, other.submenu);
+               std::tie(other.id, other.label, other.help, other.kind, other.checked, other.enabled, other.separator,
+                        other.bitmap, other.submenu);
     }
 };
 
@@ -295,7 +295,7 @@ std::vector<ItemState> Items(const wxMenu* menu)
     std::vector<ItemState> items;
     for (const wxMenuItem* item : menu->GetMenuItems())
     {
-        ItemState state{item->GetId(), wxString(), wxString(), item->GetKind(), false, item->IsEnabled(),
+        ItemState state{item->GetId(),       wxString(),    wxString(), item->GetKind(), false, item->IsEnabled(),
                         item->IsSeparator(), wxDefaultSize, {}};
         if (!state.separator)
         {

@@ -88,8 +88,8 @@ TEST(UISystemTest, DarkBackgroundBelowSum240)
     };
     const std::vector<Case> cases = {
         {wxColour(0, 0, 0), true},
-        {wxColour(80, 80, 79), true},     // 239
-        {wxColour(80, 80, 80), false},    // 240
+        {wxColour(80, 80, 79), true},  // 239
+        {wxColour(80, 80, 80), false}, // 240
         {wxColour(0, 0, 239), true},
         {wxColour(0, 0, 240), false},
         {wxColour(239, 0, 0), true},
@@ -118,13 +118,12 @@ TEST(UISystemTest, DarkBackgroundBelowSum240)
 TEST(UISystemTest, CharacterSetNames)
 {
     const std::vector<const char*> expected = {
-        "utf-8",        "iso-8859-1",   "iso-8859-2",   "iso-8859-3",   "iso-8859-4",   "iso-8859-5",
-        "iso-8859-6",   "iso-8859-7",   "iso-8859-8",   "iso-8859-9",   "iso-8859-10",  "iso-8859-11",
-        "iso-8859-13",  "iso-8859-14",  "iso-8859-15",  "windows-437",  "windows-850",  "windows-852",
-        "windows-855",  "windows-856",  "windows-874",  "windows-932",  "windows-936",  "windows-949",
-        "windows-950",  "windows-1250", "windows-1251", "windows-1252", "windows-1253", "windows-1254",
-        "windows-1255", "windows-1256", "windows-1257", "windows-1258", "us-ascii",     "koi8-r",
-        "koi8-r-u"};
+        "utf-8",        "iso-8859-1",   "iso-8859-2",   "iso-8859-3",   "iso-8859-4",   "iso-8859-5",   "iso-8859-6",
+        "iso-8859-7",   "iso-8859-8",   "iso-8859-9",   "iso-8859-10",  "iso-8859-11",  "iso-8859-13",  "iso-8859-14",
+        "iso-8859-15",  "windows-437",  "windows-850",  "windows-852",  "windows-855",  "windows-856",  "windows-874",
+        "windows-932",  "windows-936",  "windows-949",  "windows-950",  "windows-1250", "windows-1251", "windows-1252",
+        "windows-1253", "windows-1254", "windows-1255", "windows-1256", "windows-1257", "windows-1258", "us-ascii",
+        "koi8-r",       "koi8-r-u"};
 
     // Appended after what the array holds already.
     wxArrayString names;
@@ -196,8 +195,7 @@ TEST(OSUtilitiesTest, DescribeArchitecture)
 TEST(OSUtilitiesTest, ArchitectureOfThisMachine)
 {
     const wxString architecture = OSUtilities::GetArchitecture();
-    EXPECT_EQ(architecture,
-              OSUtilities::DescribeArchitecture(wxGetNativeCpuArchitectureName(), wxIsPlatform64Bit()));
+    EXPECT_EQ(architecture, OSUtilities::DescribeArchitecture(wxGetNativeCpuArchitectureName(), wxIsPlatform64Bit()));
 #if defined(__x86_64__)
     EXPECT_EQ(architecture, wxS("Intel 64-bit"));
 #elif defined(__aarch64__)

@@ -22,12 +22,8 @@ std::ostream& operator<<(std::ostream& out, const VariantCase& c)
 }
 
 const VariantCase kVariantCases[] = {
-    {nullptr, wxWINDOW_VARIANT_SMALL},
-    {"", wxWINDOW_VARIANT_SMALL},
-    {"0", wxWINDOW_VARIANT_NORMAL},
-    {"1", wxWINDOW_VARIANT_SMALL},
-    {"2", wxWINDOW_VARIANT_MINI},
-    {"3", wxWINDOW_VARIANT_LARGE},
+    {nullptr, wxWINDOW_VARIANT_SMALL}, {"", wxWINDOW_VARIANT_SMALL}, {"0", wxWINDOW_VARIANT_NORMAL},
+    {"1", wxWINDOW_VARIANT_SMALL},     {"2", wxWINDOW_VARIANT_MINI}, {"3", wxWINDOW_VARIANT_LARGE},
 };
 
 class StandardWindowVariantTest : public ::testing::TestWithParam<VariantCase>
@@ -58,8 +54,7 @@ TEST_P(StandardWindowVariantTest, AppliesOptionOrSmall)
     if (c.option)
         wxSystemOptions::SetOption(kOption, wxString::FromUTF8(c.option));
     // Start elsewhere so that doing nothing shows.
-    m_button->SetWindowVariant(c.expected == wxWINDOW_VARIANT_LARGE ? wxWINDOW_VARIANT_NORMAL
-                                                                   : wxWINDOW_VARIANT_LARGE);
+    m_button->SetWindowVariant(c.expected == wxWINDOW_VARIANT_LARGE ? wxWINDOW_VARIANT_NORMAL : wxWINDOW_VARIANT_LARGE);
 
     EXPECT_TRUE(UIUtilities::SetStandardWindowVariant(m_button));
 

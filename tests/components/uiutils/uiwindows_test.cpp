@@ -337,14 +337,28 @@ TEST_P(BookPageTest, NoBookNoPage)
 }
 
 const BookKind kBookKinds[] = {
-    {"wxNotebook", [](wxWindow* parent) -> wxBookCtrlBase* { return new wxNotebook(parent, wxID_ANY); }},
-    {"wxListbook", [](wxWindow* parent) -> wxBookCtrlBase* { return new wxListbook(parent, wxID_ANY); }},
-    {"wxChoicebook", [](wxWindow* parent) -> wxBookCtrlBase* { return new wxChoicebook(parent, wxID_ANY); }},
-    {"wxAuiNotebook", [](wxWindow* parent) -> wxBookCtrlBase* { return new wxAuiNotebook(parent, wxID_ANY); }},
+    {"wxNotebook",
+     [](wxWindow* parent) -> wxBookCtrlBase* {
+         return new wxNotebook(parent, wxID_ANY);
+     }},
+    {"wxListbook",
+     [](wxWindow* parent) -> wxBookCtrlBase* {
+         return new wxListbook(parent, wxID_ANY);
+     }},
+    {"wxChoicebook",
+     [](wxWindow* parent) -> wxBookCtrlBase* {
+         return new wxChoicebook(parent, wxID_ANY);
+     }},
+    {"wxAuiNotebook",
+     [](wxWindow* parent) -> wxBookCtrlBase* {
+         return new wxAuiNotebook(parent, wxID_ANY);
+     }},
 };
 
 INSTANTIATE_TEST_SUITE_P(UIUtilities, BookPageTest, ::testing::ValuesIn(kBookKinds),
-                         [](const ::testing::TestParamInfo<BookKind>& testCase) { return std::string(testCase.param.name); });
+                         [](const ::testing::TestParamInfo<BookKind>& testCase) {
+                             return std::string(testCase.param.name);
+                         });
 
 TEST(UIUtilitiesAuiPages, FindsPageByLabelOrWindowAlsoWhenSplit)
 {
@@ -555,8 +569,8 @@ TEST(UIUtilitiesTextFocus, ComboControlsTypeIntoTheirTextControl)
 {
     std::unique_ptr<wxFrame> frame(new wxFrame(nullptr, wxID_ANY, wxS("combos")));
     wxComboCtrl* editable = new wxComboCtrl(frame.get(), wxID_ANY, wxS("text"));
-    wxComboCtrl* readOnly = new wxComboCtrl(frame.get(), wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize,
-                                            wxCB_READONLY);
+    wxComboCtrl* readOnly =
+        new wxComboCtrl(frame.get(), wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize, wxCB_READONLY);
     wxComboBox* native = new wxComboBox(frame.get(), wxID_ANY, wxS("text"));
     wxButton* button = new wxButton(frame.get(), wxID_ANY, wxS("Button"));
 
@@ -714,8 +728,7 @@ protected:
     // Size, face and weight: what a user sees of a font.
     static std::string Look(const wxFont& font)
     {
-        return (wxString::Format(wxS("%d pt, %d, "), font.GetPointSize(), font.GetNumericWeight()) +
-                font.GetFaceName())
+        return (wxString::Format(wxS("%d pt, %d, "), font.GetPointSize(), font.GetNumericWeight()) + font.GetFaceName())
             .utf8_string();
     }
 

@@ -150,8 +150,8 @@ TEST_F(ConvertBatch, EachFailureIsOneLineNamingTheFileInTheWindowsWordsAndTheBat
               "tavolux-convert: 1 converted, 0 skipped, 6 failed.\n");
     EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 7);
     EXPECT_EQ(Identify(Path("good.xpm")), "XPM 16x12");
-    EXPECT_EQ(FilesIn(m_folder), (Files{"already.xpm", "blocked.png", "bomb.bmp", "cut.jpg", "good.png", "good.xpm",
-                                        "text.png"}));
+    EXPECT_EQ(FilesIn(m_folder),
+              (Files{"already.xpm", "blocked.png", "bomb.bmp", "cut.jpg", "good.png", "good.xpm", "text.png"}));
 }
 
 TEST_F(ConvertBatch, ExistingOutputsAreSkippedAndKeptUnlessForced)
@@ -223,12 +223,11 @@ TEST_F(ConvertBatch, SourcesThatWouldWriteTheSameOutputAreBothLeftOut)
     // converted once.
     run = Convert({"--to", "xpm", "--output", "out", "x", "./y/same.png", "y/same.png", "y/../y/same.png"}, m_folder);
     EXPECT_TRUE(run.exited && run.status == 1);
-    EXPECT_EQ(run.err,
-              "tavolux-convert: x/same.png: not converted: ./y/same.png would be written to the same file, "
-              "out/same.xpm\n"
-              "tavolux-convert: ./y/same.png: not converted: x/same.png would be written to the same file, "
-              "out/same.xpm\n"
-              "tavolux-convert: 0 converted, 0 skipped, 2 failed.\n");
+    EXPECT_EQ(run.err, "tavolux-convert: x/same.png: not converted: ./y/same.png would be written to the same file, "
+                       "out/same.xpm\n"
+                       "tavolux-convert: ./y/same.png: not converted: x/same.png would be written to the same file, "
+                       "out/same.xpm\n"
+                       "tavolux-convert: 0 converted, 0 skipped, 2 failed.\n");
     EXPECT_EQ(FilesIn(Path("out")), Files{});
 }
 
@@ -277,7 +276,13 @@ TEST_F(ConvertBatch, FileNamesOfAnyBytesWorkInAnyLocale)
 {
     // Spaces, quotes, a leading dash (after "--"), UTF-8 letters and a
     // Latin-1 byte that is no UTF-8.
-    const std::string kNames[] = {"with space", "quo'te\"s", "-dash", "\xc3\xbc" "n" "\xc3\xaf" "c" "\xc3\xb6" "de",
+    const std::string kNames[] = {"with space", "quo'te\"s", "-dash",
+                                  "\xc3\xbc"
+                                  "n"
+                                  "\xc3\xaf"
+                                  "c"
+                                  "\xc3\xb6"
+                                  "de",
                                   "caf\xe9"};
     for (const char* locale : {"C", "C.UTF-8"})
     {

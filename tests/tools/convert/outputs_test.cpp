@@ -54,7 +54,7 @@ TEST_F(ConvertOutputs, WritesEveryOutputTypeAtTheOriginalSize)
         bool lossless;
     } kCases[] = {
         {"xpm", "source.xpm", "XPM 40x30", true},   {"png", "source.png", "PNG 40x30", true},
-        {"bmp", "source.bmp", "BMP3 40x30", true},   {"jpeg", "source.jpg", "JPEG 40x30", false},
+        {"bmp", "source.bmp", "BMP3 40x30", true},  {"jpeg", "source.jpg", "JPEG 40x30", false},
         {"tiff", "source.tif", "TIFF 40x30", true}, {"JPG", "source.jpg", "JPEG 40x30", false},
         {"tif", "source.tif", "TIFF 40x30", true},
     };
@@ -199,15 +199,15 @@ TEST_F(ConvertOutputs, OutputsAreNamedAfterTheirSourcesBesideThemOrInTheOutputFo
     MakeGradient("pictures/LOUD.PNG", "8x8");
 
     // Only the last extension goes; a name without one keeps it all.
-    ProgramRun run = Convert({"--to", "bmp", "pictures/photo.2024.png", "pictures/noextension", "pictures/LOUD.PNG"},
-                             m_folder);
+    ProgramRun run =
+        Convert({"--to", "bmp", "pictures/photo.2024.png", "pictures/noextension", "pictures/LOUD.PNG"}, m_folder);
     EXPECT_TRUE(run.exited && run.status == 0) << run.err;
-    EXPECT_EQ(FilesIn(Path("pictures")), (Files{"LOUD.PNG", "LOUD.bmp", "noextension", "noextension.bmp",
-                                                "photo.2024.bmp", "photo.2024.png"}));
+    EXPECT_EQ(FilesIn(Path("pictures")),
+              (Files{"LOUD.PNG", "LOUD.bmp", "noextension", "noextension.bmp", "photo.2024.bmp", "photo.2024.png"}));
 
     // The output folder is made when missing, with its parents.
-    run = Convert({"--to", "xpm", "--output", "out/deeper", "pictures/photo.2024.png", "pictures/noextension"},
-                  m_folder);
+    run =
+        Convert({"--to", "xpm", "--output", "out/deeper", "pictures/photo.2024.png", "pictures/noextension"}, m_folder);
     EXPECT_TRUE(run.exited && run.status == 0) << run.err;
     EXPECT_EQ(FilesIn(Path("out")), (Files{"deeper/noextension.xpm", "deeper/photo.2024.xpm"}));
     EXPECT_EQ(Identify(Path("out/deeper/photo.2024.xpm")), "XPM 8x8");
@@ -217,8 +217,8 @@ TEST_F(ConvertOutputs, AFolderStandsForItsPicturesAndItsSubfoldersOnlyWhenRecurs
 {
     for (const char* folder : {"top", "top/sub", "top/sub/deeper", "top/.hidden"})
         ASSERT_EQ(mkdir(Path(folder).c_str(), 0777), 0);
-    for (const char* name : {"top/a.png", "top/b.gif", "top/.dot.png", "top/sub/d.jpg", "top/sub/deeper/e.bmp",
-                             "top/.hidden/f.png"})
+    for (const char* name :
+         {"top/a.png", "top/b.gif", "top/.dot.png", "top/sub/d.jpg", "top/sub/deeper/e.bmp", "top/.hidden/f.png"})
         MakeGradient(name, "6x4");
     // Not pictures by their names, or already of the output type.
     ASSERT_TRUE(WriteBytes(Path("top/notes.txt"), "not a picture\n"));
@@ -269,10 +269,10 @@ TEST_F(ConvertOutputs, OneJobAndFourJobsWriteTheSameFiles)
     for (const char* to : {"png", "xpm", "tiff"})
     {
         SCOPED_TRACE(to);
-        const ProgramRun one = Convert({"--to", to, "--jobs", "1", "--output", std::string("one-") + to, "in"},
-                                       m_folder);
-        const ProgramRun four = Convert({"--to", to, "--jobs", "4", "--output", std::string("four-") + to, "in"},
-                                        m_folder);
+        const ProgramRun one =
+            Convert({"--to", to, "--jobs", "1", "--output", std::string("one-") + to, "in"}, m_folder);
+        const ProgramRun four =
+            Convert({"--to", to, "--jobs", "4", "--output", std::string("four-") + to, "in"}, m_folder);
         ASSERT_TRUE(one.exited && one.status == 0) << one.err;
         ASSERT_TRUE(four.exited && four.status == 0) << four.err;
         const Files written = FilesIn(Path(std::string("one-") + to));

@@ -139,11 +139,13 @@ def main():
     out.write("// its ASCII replacement. Sorted by code point.\n")
     out.write("#ifndef TAVOLUX_ACCENTTABLE_H\n#define TAVOLUX_ACCENTTABLE_H\n\n")
     out.write("struct tvAccentTableEntry\n{\n    char32_t codePoint;\n    const char* replacement;\n};\n\n")
+    # The table keeps the generator's own layout.
+    out.write("// clang-format off\n")
     out.write("inline constexpr tvAccentTableEntry tvAccentTable[] = {\n")
     for cp in sorted(table):
         entry = "    {0x%04X, \"%s\"}," % (cp, table[cp][0])
         out.write("%-22s // %s\n" % (entry, unicodedata.name(chr(cp))))
-    out.write("};\n\n#endif\n")
+    out.write("};\n// clang-format on\n\n#endif\n")
 
 
 if __name__ == "__main__":
