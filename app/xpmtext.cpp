@@ -1,59 +1,15 @@
 #include "app/xpmtext.h"
 
-#include <cerrno>
+#include <cstdint>
 #include <cstring>
+#include <limits>
 #include <string>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include "engine/filebytes.h"
 
 namespace {
 
 const char kXPMHeader[] = "/* XPM */";
-
-// Closes the descriptor when it goes.
-class FileDescriptor
-{
-public:
-    explicit FileDescriptor(int fd) : m_fd(fd) {}
-    ~FileDescriptor()
-    {
-        if (m_fd >= 0)
-            close(m_fd);
-    }
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-
-    int Get() const { return m_fd; }
-
-private:
-    int m_fd;
-};
-
-bool IsRegularFile(int fd)
-{
-    struct stat status;
-    return fstat(fd, &status) == 0 && S_ISREG(status.st_mode);
-}
-
-bool ReadAll(int fd, std::string& bytes)
-{
-    char buffer[64 * 1024];
-    for (;;)
-    {
-        const ssize_t count = read(fd, buffer, sizeof buffer);
-        if (count == 0)
-            return true;
-        if (count < 0)
-        {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        bytes.append(buffer, static_cast<size_t>(count));
-    }
-}
 
 bool IsWhiteSpace(char byte)
 {
@@ -82,17 +38,13 @@ bool StartsWithHeader(const std::string& bytes)
 
 bool tvReadXPMText(const wxString& path, wxString& text)
 {
-    // Opening a FIFO would wait for a writer, and opening a device can have
-    // effects of its own: only regular files are opened at all. The
-    // descriptor is checked again in case the file was replaced meanwhile.
-    struct stat status;
-    const auto name = path.fn_str();
-    if (path.empty() || stat(name, &status) != 0 || !S_ISREG(status.st_mode))
+    // Only regular files are read: a FIFO would wait for a writer, and a
+    // device can have effects of its own. How large a file the editor takes
+    // is the workspace's choice.
+    tvFileBytes file;
+    if (!file.ReadAll(path, std::numeric_limits<std::uint64_t>::max()))
         return false;
-    const FileDescriptor file(open(name, O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-    std::string bytes;
-    if (file.Get() < 0 || !IsRegularFile(file.Get()) || !ReadAll(file.Get(), bytes))
-        return false;
+    const std::string bytes(reinterpret_cast<const char*>(file.View().data), file.View().size);
 
     if (!StartsWithHeader(bytes) || !HasOnlyTextControls(bytes))
         return false;

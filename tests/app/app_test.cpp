@@ -15,7 +15,6 @@
 #include <gtest/gtest.h>
 
 #include <wx/combobox.h>
-#include <wx/dir.h>
 #include <wx/display.h>
 #include <wx/fileconf.h>
 #include <wx/filefn.h>
@@ -343,21 +342,11 @@ TEST_F(AppStartup, LongFolderHistoryLoadsOnlyTheEntriesKept)
     }
 }
 
-std::set<wxString> FilesIn(const wxString& folder)
-{
-    std::set<wxString> names;
-    wxDir dir(folder);
-    wxString name;
-    for (bool found = dir.GetFirst(&name, wxEmptyString, wxDIR_FILES | wxDIR_HIDDEN); found; found = dir.GetNext(&name))
-        names.insert(name);
-    return names;
-}
-
 TEST_F(AppStartup, FolderInPlaceOfTheSettingsFileIsReportedOnceAndLeftAlone)
 {
     const wxString folder = ConfigFilePath();
     ASSERT_TRUE(WriteTextFile(folder + wxS("/inside.txt"), "mine"));
-    const std::set<wxString> homeBefore = FilesIn(TestHome());
+    const std::set<wxString> homeBefore = FileNamesIn(TestHome());
 
     LogCapture log;
     ASSERT_TRUE(wxGetApp().OnInit());
@@ -372,9 +361,9 @@ TEST_F(AppStartup, FolderInPlaceOfTheSettingsFileIsReportedOnceAndLeftAlone)
         EXPECT_NE(errors.front().Find(folder), wxNOT_FOUND) << errors.front();
     }
     // No temporary files left in the home folder, and the folder as it was.
-    EXPECT_EQ(FilesIn(TestHome()), homeBefore);
+    EXPECT_EQ(FileNamesIn(TestHome()), homeBefore);
     EXPECT_TRUE(wxDirExists(folder));
-    EXPECT_EQ(FilesIn(folder), std::set<wxString>{wxS("inside.txt")});
+    EXPECT_EQ(FileNamesIn(folder), std::set<wxString>{wxS("inside.txt")});
     EXPECT_EQ(ReadTextFile(folder + wxS("/inside.txt")), "mine");
 }
 

@@ -2,7 +2,6 @@
 // from the File menu, in the real frame.
 #include <set>
 
-#include <wx/dir.h>
 #include <wx/filename.h>
 #include <wx/progdlg.h>
 #include <wx/statusbr.h>
@@ -43,17 +42,6 @@ protected:
             if (tree->GetItemText(item) == name)
                 return true;
         return false;
-    }
-
-    std::set<wxString> NamesInFolder() const
-    {
-        std::set<wxString> names;
-        wxDir dir(folder);
-        wxString name;
-        for (bool found = dir.GetFirst(&name, wxEmptyString, wxDIR_FILES | wxDIR_HIDDEN); found;
-             found = dir.GetNext(&name))
-            names.insert(name);
-        return names;
     }
 };
 
@@ -125,7 +113,7 @@ TEST_F(FolderConversionWindow, RefusesOptionsAConversionWouldRefuse)
     ShownMessage shown;
     wxTEST_DIALOG(RunCommand(ID_CONVERT_FOLDER), ExpectMessageBox(&shown));
     EXPECT_EQ(shown.message, wxS("Please enter a new width and height of at least one pixel."));
-    EXPECT_EQ(NamesInFolder(), std::set<wxString>{wxS("picture.png")});
+    EXPECT_EQ(FileNamesIn(folder), std::set<wxString>{wxS("picture.png")});
 }
 
 TEST_F(FolderConversionWindow, SaysSoWhenTheFolderHoldsNoImages)
@@ -169,7 +157,7 @@ TEST_F(FolderConversionWindow, CancelInTheProgressDialogStopsAndLeavesOnlyWholeF
     ASSERT_TRUE(pressed);
     EXPECT_TRUE(StatusText().StartsWith(wxS("Stopped after converting "))) << StatusText();
     int written = 0;
-    for (const wxString& name : NamesInFolder())
+    for (const wxString& name : FileNamesIn(folder))
     {
         if (!name.EndsWith(wxS(".xpm")))
         {

@@ -6,6 +6,7 @@
 
 #include <stdlib.h>
 
+#include <wx/dir.h>
 #include <wx/fileconf.h>
 #include <wx/filename.h>
 #include <wx/app.h>
@@ -94,6 +95,16 @@ bool WriteTextFile(const wxString& path, const std::string& bytes)
     std::ofstream out(static_cast<const char*>(path.fn_str()), std::ios::binary | std::ios::trunc);
     out << bytes;
     return static_cast<bool>(out);
+}
+
+std::set<wxString> FileNamesIn(const wxString& folder)
+{
+    std::set<wxString> names;
+    wxDir dir(folder);
+    wxString name;
+    for (bool found = dir.GetFirst(&name, wxEmptyString, wxDIR_FILES | wxDIR_HIDDEN); found; found = dir.GetNext(&name))
+        names.insert(name);
+    return names;
 }
 
 std::string ReadTextFile(const wxString& path)

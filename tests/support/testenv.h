@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <ostream>
+#include <set>
 #include <string>
 
 #include <wx/string.h>
@@ -47,6 +48,9 @@ wxString MakeTestDir(const wxString& prefix = wxS("dir"));
 
 // Writes text to a file (creating folders as needed); false on failure.
 bool WriteTextFile(const wxString& path, const std::string& bytes);
+
+// The names of the files directly in folder, hidden ones too.
+std::set<wxString> FileNamesIn(const wxString& folder);
 
 // The whole content of a file, or an empty string.
 std::string ReadTextFile(const wxString& path);

@@ -45,9 +45,14 @@ bool tvFileBytes::Read(const wxString& path, std::uint64_t limit, bool refuseLar
     m_data.reset();
     m_size = 0;
 
-    // Non-blocking, so opening a FIFO returns at once; it is refused below.
-    const tvFileDescriptor file(open(path.fn_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    // Opening a device can have effects of its own: only what is a regular
+    // file is opened at all, non-blocking in case a FIFO took its place
+    // meanwhile, and the descriptor is checked again.
+    const auto name = path.fn_str();
     struct stat status;
+    if (path.empty() || stat(name, &status) != 0 || !S_ISREG(status.st_mode))
+        return false;
+    const tvFileDescriptor file(open(name, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     if (file.Get() < 0 || fstat(file.Get(), &status) != 0 || !S_ISREG(status.st_mode) || status.st_size < 0)
         return false;
     const std::uint64_t fileSize = static_cast<std::uint64_t>(status.st_size);

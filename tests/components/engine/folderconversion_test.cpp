@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <wx/dir.h>
 #include <wx/filename.h>
 #include <wx/image.h>
 
@@ -31,16 +30,6 @@ wxSize SizeOf(const wxString& path)
     wxSize size;
     EXPECT_TRUE(tvReadImageSize(path, size)) << path;
     return size;
-}
-
-std::set<wxString> NamesIn(const wxString& folder)
-{
-    std::set<wxString> names;
-    wxDir dir(folder);
-    wxString name;
-    for (bool found = dir.GetFirst(&name, wxEmptyString, wxDIR_FILES | wxDIR_HIDDEN); found; found = dir.GetNext(&name))
-        names.insert(name);
-    return names;
 }
 
 std::set<wxString> FailedNames(const tvFolderConversion& batch)
@@ -105,7 +94,7 @@ TEST(FolderConversion, ConvertsEachPictureOnceAndSkipsThoseOfTheOutputType)
     EXPECT_EQ(batch.GetWritten().size(), 2u);
     EXPECT_EQ(SizeOf(folder + wxS("/wide.xpm")), wxSize(40, 20));
     EXPECT_EQ(SizeOf(folder + wxS("/tall.xpm")), wxSize(10, 30));
-    EXPECT_EQ(NamesIn(folder),
+    EXPECT_EQ(FileNamesIn(folder),
               (std::set<wxString>{wxS(".hidden.png"), wxS("already.xpm"), wxS("notes.txt"), wxS("pipe.png"),
                                   wxS("tall.bmp"), wxS("tall.xpm"), wxS("wide.png"), wxS("wide.xpm")}));
     EXPECT_FALSE(wxFileExists(folder + wxS("/sub/deeper.xpm")));
@@ -179,7 +168,7 @@ TEST(FolderConversion, DamagedPicturesFailAndTheRestGoOn)
     RunToEnd(batch);
     ASSERT_EQ(batch.GetFailures().size(), 1u);
     EXPECT_EQ(batch.GetFailures()[0].result, tvCONVERT_LOAD_FAILED);
-    EXPECT_EQ(NamesIn(output), std::set<wxString>{wxS("good.jpg")});
+    EXPECT_EQ(FileNamesIn(output), std::set<wxString>{wxS("good.jpg")});
     EXPECT_EQ(SizeOf(output + wxS("/good.jpg")), wxSize(7, 5));
 }
 
@@ -199,7 +188,7 @@ TEST(FolderConversion, CancelledBeforeItsFirstPictureWritesNothing)
     const wxString folder = MakeTestDir(wxS("cancelled"));
     for (const wxString name : {wxS("a.png"), wxS("b.png"), wxS("c.png")})
         MakePicture(folder, name, 30, 30);
-    const std::set<wxString> before = NamesIn(folder);
+    const std::set<wxString> before = FileNamesIn(folder);
     {
         tvFolderConversion batch(folder, Options(wxS("BMP")));
         batch.Cancel();
@@ -208,7 +197,7 @@ TEST(FolderConversion, CancelledBeforeItsFirstPictureWritesNothing)
         EXPECT_TRUE(batch.GetWritten().empty());
         EXPECT_TRUE(batch.GetFailures().empty());
     }
-    EXPECT_EQ(NamesIn(folder), before);
+    EXPECT_EQ(FileNamesIn(folder), before);
 }
 
 TEST(FolderConversion, DestroyedWhileRunningStopsAndLeavesOnlyWholeFiles)
@@ -221,7 +210,7 @@ TEST(FolderConversion, DestroyedWhileRunningStopsAndLeavesOnlyWholeFiles)
         batch.Start();
     }
     // Whatever was written is whole; nothing half-written lies about.
-    for (const wxString& name : NamesIn(folder))
+    for (const wxString& name : FileNamesIn(folder))
     {
         if (name.EndsWith(wxS(".xpm")))
             EXPECT_EQ(SizeOf(folder + wxS("/") + name), wxSize(1200, 900)) << name;
