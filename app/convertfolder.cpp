@@ -26,12 +26,17 @@ wxString SelectedFolder(tvImageWindow* workspace)
     return wxFileName(selection).GetPath();
 }
 
-// The window's words for why a picture was not converted.
-wxString Reason(const tvBatchFailure& failure)
+// The window's words for why a picture was not converted to typeName.
+wxString Reason(const tvBatchFailure& failure, const wxString& typeName)
 {
     if (!failure.clashesWith.empty())
-        return wxString::Format(_("Its new file would have the name of %s; left alone."),
-                                wxFileName(failure.clashesWith).GetFullName());
+    {
+        const wxString clash = wxFileName(failure.clashesWith).GetFullName();
+        const wxString newName = wxFileName(tvMakeDestinationPath(wxS("."), failure.path, typeName)).GetFullName();
+        if (clash == newName)
+            return wxString::Format(_("Its new file would replace the picture %s, so it was left alone."), clash);
+        return wxString::Format(_("It would be converted to the same file as %s, so both were left alone."), clash);
+    }
     switch (failure.result)
     {
     case tvCONVERT_LOAD_FAILED: return _("Sorry, could not load this image file.");
@@ -41,14 +46,15 @@ wxString Reason(const tvBatchFailure& failure)
     }
 }
 
-wxString FailureReport(const tvFolderConversion& batch)
+wxString FailureReport(const tvFolderConversion& batch, const wxString& typeName)
 {
     const std::vector<tvBatchFailure>& failures = batch.GetFailures();
     wxString report = wxString::Format(
         wxPLURAL("%zu image could not be converted:", "%zu images could not be converted:", failures.size()),
         failures.size());
     for (size_t index = 0; index < failures.size() && index < kListedFailures; ++index)
-        report << wxS("\n") << wxFileName(failures[index].path).GetFullName() << wxS(": ") << Reason(failures[index]);
+        report << wxS("\n") << wxFileName(failures[index].path).GetFullName() << wxS(": ")
+               << Reason(failures[index], typeName);
     if (failures.size() > kListedFailures)
         report << wxS("\n") << wxString::Format(_("and %zu more."), failures.size() - kListedFailures);
     return report;
@@ -103,6 +109,6 @@ bool apConvertFolder(tvImageWindow* workspace)
     if (batch.GetPictureCount() == 0)
         apShowMessage(_("There are no images to convert in this folder."), workspace);
     else if (!batch.GetFailures().empty())
-        apShowMessage(FailureReport(batch), workspace);
+        apShowMessage(FailureReport(batch, options.typeName), workspace);
     return true;
 }

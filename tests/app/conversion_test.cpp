@@ -44,16 +44,6 @@ bool IsWhite(const wxImage& image, int x, int y)
 class Conversion : public WorkspaceTest
 {
 protected:
-    void ChooseType(const wxString& type)
-    {
-        wxChoice* choice = Control<wxChoice>(ID_IMAGE_TYPE_CHOICE);
-        ASSERT_TRUE(choice->SetStringSelection(type));
-        wxCommandEvent event(wxEVT_CHOICE, ID_IMAGE_TYPE_CHOICE);
-        event.SetEventObject(choice);
-        event.SetString(type);
-        choice->GetEventHandler()->ProcessEvent(event);
-    }
-
     void ClickConvert()
     {
         wxCommandEvent event(wxEVT_BUTTON, ID_CONVERT);

@@ -91,8 +91,10 @@ TEST_F(FolderConversionWindow, ConvertsTheFolderAndListsWhatFailedAndWhy)
 
     EXPECT_EQ(shown.message, wxS("3 images could not be converted:\n"
                                  "broken.png: Sorry, could not load this image file.\n"
-                                 "twin.bmp: Its new file would have the name of twin.png; left alone.\n"
-                                 "twin.png: Its new file would have the name of twin.bmp; left alone."));
+                                 "twin.bmp: It would be converted to the same file as twin.png, so both were left "
+                                 "alone.\n"
+                                 "twin.png: It would be converted to the same file as twin.bmp, so both were left "
+                                 "alone."));
     EXPECT_EQ(StatusText(), wxS("Converted 2 of 5 images."));
     wxImage converted;
     ASSERT_TRUE(converted.LoadFile(folder + wxS("/good.xpm")));
@@ -104,6 +106,27 @@ TEST_F(FolderConversionWindow, ConvertsTheFolderAndListsWhatFailedAndWhy)
     EXPECT_EQ(browser->GetSelection(), good);
     EXPECT_TRUE(TreeLists(wxS("good.xpm")));
     EXPECT_TRUE(TreeLists(wxS("other.xpm")));
+}
+
+TEST_F(FolderConversionWindow, NeverReplacesAnotherPictureOfTheFolder)
+{
+    const wxString original = MakeImage(wxS("photo.png"), 8, 8);
+    MakeImage(wxS("photo.bmp"), 3, 3);
+    MakeImage(wxS("other.bmp"), 5, 4);
+    Select(original);
+    ChooseType(wxS("PNG"));
+
+    ShownMessage shown;
+    wxTEST_DIALOG(RunCommand(ID_CONVERT_FOLDER), ExpectMessageBox(&shown));
+
+    EXPECT_EQ(shown.message, wxS("1 image could not be converted:\n"
+                                 "photo.bmp: Its new file would replace the picture photo.png, so it was left alone."));
+    EXPECT_EQ(StatusText(), wxS("Converted 1 of 2 images."));
+    wxImage kept;
+    ASSERT_TRUE(kept.LoadFile(original));
+    EXPECT_EQ(kept.GetSize(), wxSize(8, 8));
+    ASSERT_TRUE(kept.LoadFile(folder + wxS("/other.png")));
+    EXPECT_EQ(kept.GetSize(), wxSize(5, 4));
 }
 
 TEST_F(FolderConversionWindow, RefusesOptionsAConversionWouldRefuse)

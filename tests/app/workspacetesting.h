@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <wx/checkbox.h>
+#include <wx/choice.h>
 #include <wx/cshelp.h>
 #include <wx/image.h>
 #include <wx/textctrl.h>
@@ -85,6 +86,17 @@ protected:
     void WaitForPreview()
     {
         EXPECT_TRUE(WaitFor([this] { return !browser->IsPreviewPending(); })) << "no preview";
+    }
+
+    // Picks an output type as the choice box does.
+    void ChooseType(const wxString& type)
+    {
+        wxChoice* choice = Control<wxChoice>(ID_IMAGE_TYPE_CHOICE);
+        ASSERT_TRUE(choice->SetStringSelection(type));
+        wxCommandEvent event(wxEVT_CHOICE, ID_IMAGE_TYPE_CHOICE);
+        event.SetEventObject(choice);
+        event.SetString(type);
+        choice->GetEventHandler()->ProcessEvent(event);
     }
 
     // Selects the test's folder itself, not a file in it.
