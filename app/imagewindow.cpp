@@ -407,13 +407,14 @@ void tvImageWindow::FollowAspectRatio(int typedId)
     wxTextCtrl* other =
         wxDynamicCast(m_controlPanel->FindWindow(widthTyped ? ID_NEW_HEIGHT : ID_NEW_WIDTH), wxTextCtrl);
     long side = 0;
-    if (!typed || !other || !typed->GetValue().ToLong(&side) || side < 1 || side > INT_MAX)
+    if (m_originalWidth < 1 || m_originalHeight < 1 || !typed || !other || !typed->GetValue().ToLong(&side) ||
+        side < 1 || side > INT_MAX)
         return;
-    const int follower = widthTyped ? tvProportionalSide(static_cast<int>(side), m_originalWidth, m_originalHeight)
-                                    : tvProportionalSide(static_cast<int>(side), m_originalHeight, m_originalWidth);
-    // Changing the value sends no text event, so the typed side stays as typed.
-    if (m_originalWidth > 0 && m_originalHeight > 0)
-        other->ChangeValue(wxString::Format(wxS("%d"), follower));
+    const std::uint64_t follower = widthTyped ? tvProportionalSide(side, m_originalWidth, m_originalHeight)
+                                              : tvProportionalSide(side, m_originalHeight, m_originalWidth);
+    // Changing the value sends no text event, so the typed side stays as
+    // typed. A side beyond an int is refused on Convert, as too large.
+    other->ChangeValue(wxString::Format(wxS("%d"), static_cast<int>(std::min<std::uint64_t>(follower, INT_MAX))));
 }
 
 void tvImageWindow::OnUseSourceFolder(wxCommandEvent&)

@@ -3,20 +3,10 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "engine/aspectratio.h"
 #include "engine/imagereader.h"
 
 namespace tavolux::cli {
-
-namespace {
-
-// numerator / denominator rounded to the nearest, halves up; at least 1.
-std::uint64_t RoundedQuotient(std::uint64_t numerator, std::uint64_t denominator)
-{
-    const std::uint64_t rounded = (2 * numerator + denominator) / (2 * denominator);
-    return std::max<std::uint64_t>(rounded, 1);
-}
-
-} // namespace
 
 PixelSize ResolveSize(const SizeRequest& request, const wxSize& original)
 {
@@ -27,15 +17,15 @@ PixelSize ResolveSize(const SizeRequest& request, const wxSize& original)
     {
     case SizeRequest::Kind::Original: return {width, height};
     case SizeRequest::Kind::Exact: return {wantedWidth, wantedHeight};
-    case SizeRequest::Kind::Width: return {wantedWidth, RoundedQuotient(wantedWidth * height, width)};
-    case SizeRequest::Kind::Height: return {RoundedQuotient(wantedHeight * width, height), wantedHeight};
+    case SizeRequest::Kind::Width: return {wantedWidth, tvProportionalSide(wantedWidth, width, height)};
+    case SizeRequest::Kind::Height: return {tvProportionalSide(wantedHeight, height, width), wantedHeight};
     case SizeRequest::Kind::Fit:
         // wantedWidth / width <= wantedHeight / height without floating
         // point: the smaller scale decides, and the other side, rounded,
         // stays inside.
         if (wantedWidth * height <= wantedHeight * width)
-            return {wantedWidth, RoundedQuotient(wantedWidth * height, width)};
-        return {RoundedQuotient(wantedHeight * width, height), wantedHeight};
+            return {wantedWidth, tvProportionalSide(wantedWidth, width, height)};
+        return {tvProportionalSide(wantedHeight, height, width), wantedHeight};
     }
     return {width, height};
 }

@@ -1,12 +1,11 @@
 #include "engine/aspectratio.h"
 
 #include <algorithm>
-#include <cmath>
 
-int tvProportionalSide(int side, int originalSide, int originalOther)
+std::uint64_t tvProportionalSide(std::uint64_t side, std::uint64_t originalSide, std::uint64_t originalOther)
 {
     if (side < 1 || originalSide < 1 || originalOther < 1)
         return side;
-    const double other = std::round(static_cast<double>(side) * originalOther / originalSide);
-    return static_cast<int>(std::clamp(other, 1.0, 2147483647.0));
+    const std::uint64_t product = side * originalOther;
+    return std::max<std::uint64_t>((2 * product + originalSide) / (2 * originalSide), 1);
 }

@@ -1,6 +1,7 @@
 #include "engine/folderconversion.h"
 
 #include <algorithm>
+#include <climits>
 #include <map>
 #include <set>
 
@@ -175,6 +176,8 @@ bool tvFolderConversion::SizeFor(const wxString& source, wxSize& size) const
     wxSize original;
     if (!tvReadImageSize(source, original))
         return false;
-    size = wxSize(m_options.size.x, tvProportionalSide(m_options.size.x, original.x, original.y));
+    // Beyond an int the size is refused by the conversion, as too large.
+    const std::uint64_t height = tvProportionalSide(m_options.size.x, original.x, original.y);
+    size = wxSize(m_options.size.x, static_cast<int>(std::min<std::uint64_t>(height, INT_MAX)));
     return true;
 }

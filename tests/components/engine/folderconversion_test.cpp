@@ -1,5 +1,6 @@
 // Converting a whole folder on a worker thread: which files are taken,
 // the sizes they get, names that would clash, failures and cancelling.
+#include <cstdint>
 #include <set>
 #include <sys/stat.h>
 
@@ -61,11 +62,15 @@ TEST(ProportionalSide, RoundsToTheNearestPixelAndNeverBelowOne)
 {
     const struct
     {
-        int side, originalSide, originalOther, expected;
+        std::uint64_t side, originalSide, originalOther, expected;
     } cases[] = {
-        {100, 40, 20, 50}, {10, 20, 40, 20}, {3, 4, 3, 2},
-        {5, 4, 3, 4},      {1, 1000, 1, 1}, // a sliver stays one pixel high
-        {7, 0, 10, 7},                      // no original size: nothing to follow
+        {100, 40, 20, 50},
+        {10, 20, 40, 20},
+        {3, 4, 3, 2},
+        {5, 4, 3, 4},
+        {1, 1000, 1, 1},                                 // a sliver stays one pixel high
+        {7, 0, 10, 7},                                   // no original size: nothing to follow
+        {1u << 27, 1, 1u << 27, std::uint64_t(1) << 54}, // beyond an int, not wrapped
     };
     for (const auto& c : cases)
         EXPECT_EQ(tvProportionalSide(c.side, c.originalSide, c.originalOther), c.expected)
