@@ -1,114 +1,187 @@
 #include "app/convertfolder.h"
 
+#include <algorithm>
+
 #include <wx/filename.h>
 #include <wx/intl.h>
-#include <wx/progdlg.h>
-#include <wx/utils.h>
 
+#include "app/batchprogress.h"
 #include "app/imagewindow.h"
 #include "app/messagebox.h"
-#include "engine/folderconversion.h"
-#include "filebrowser/browser.h"
+#include "engine/imageconvert.h"
+#include "engine/taskpool.h"
 
 namespace {
 
 // Lines of failures a message box shows before it says how many more.
 const size_t kListedFailures = 12;
-// Steps of the progress bar.
-const int kProgressRange = 1000;
 
-// The folder to convert: the selected folder, or the selected file's folder.
-wxString SelectedFolder(tvImageWindow* workspace)
+wxString NameOf(const wxString& path)
 {
-    const wxString selection = workspace->GetBrowserWindow()->GetDirSelection();
-    if (selection.empty() || wxDirExists(selection))
-        return selection;
-    return wxFileName(selection).GetPath();
+    return wxFileName(path).GetFullName();
 }
 
-// The window's words for why a picture was not converted to typeName.
-wxString Reason(const tvBatchFailure& failure, const wxString& typeName)
+// The window's words for why a picture the plan left out was not
+// converted.
+wxString NoteReason(const tvPlanNote& note)
 {
-    if (!failure.clashesWith.empty())
+    switch (note.kind)
     {
-        const wxString clash = wxFileName(failure.clashesWith).GetFullName();
-        const wxString newName = wxFileName(tvMakeDestinationPath(wxS("."), failure.path, typeName)).GetFullName();
-        if (clash == newName)
-            return wxString::Format(_("Its new file would replace the picture %s, so it was left alone."), clash);
-        return wxString::Format(_("It would be converted to the same file as %s, so both were left alone."), clash);
+    case tvPlanNote::Kind::SameOutput:
+        return wxString::Format(_("It would be converted to the same file as %s, so both were left alone."),
+                                NameOf(note.other));
+    case tvPlanNote::Kind::ReplacesSource:
+        return wxString::Format(_("Its new file would replace the picture %s, so it was left alone."),
+                                NameOf(note.other));
+    case tvPlanNote::Kind::SameType:
+        return _("Please select an image type different from the current selection's type.");
+    case tvPlanNote::Kind::NoSuchFile:
+    case tvPlanNote::Kind::CannotRead:
+    case tvPlanNote::Kind::CannotReadFolder: break;
     }
-    switch (failure.result)
+    return apCouldNotLoadMessage();
+}
+
+// The window's words for why a conversion failed.
+wxString ResultReason(tvConversionResult result)
+{
+    switch (result)
     {
-    case tvCONVERT_LOAD_FAILED: return _("Sorry, could not load this image file.");
-    case tvCONVERT_SAVE_FAILED: return _("Sorry, could not save this file.");
+    case tvCONVERT_LOAD_FAILED: return apCouldNotLoadMessage();
     case tvCONVERT_BAD_SIZE: return _("Please enter a new width and height of at least one pixel.");
-    default: return _("Sorry, could not save this file.");
+    case tvCONVERT_SAME_TYPE: return _("Please select an image type different from the current selection's type.");
+    default: return apCouldNotSaveMessage();
     }
 }
 
-wxString FailureReport(const tvFolderConversion& batch, const wxString& typeName)
+// Replace, skip or neither (cancel) the new files that exist already.
+int AskAboutExisting(const tvBatchPlan& plan, wxWindow* parent)
 {
-    const std::vector<tvBatchFailure>& failures = batch.GetFailures();
-    wxString report = wxString::Format(
-        wxPLURAL("%zu image could not be converted:", "%zu images could not be converted:", failures.size()),
-        failures.size());
-    for (size_t index = 0; index < failures.size() && index < kListedFailures; ++index)
-        report << wxS("\n") << wxFileName(failures[index].path).GetFullName() << wxS(": ")
-               << Reason(failures[index], typeName);
-    if (failures.size() > kListedFailures)
-        report << wxS("\n") << wxString::Format(_("and %zu more."), failures.size() - kListedFailures);
-    return report;
-}
-
-// Runs the batch to its end, or until the user stops it, behind a progress
-// dialog that keeps the program's windows painted.
-void RunWithProgress(tvFolderConversion& batch, tvImageWindow* workspace)
-{
-    wxProgressDialog progress(_("Convert folder"), _("Looking for images..."), kProgressRange, workspace,
-                              wxPD_APP_MODAL | wxPD_CAN_ABORT | wxPD_AUTO_HIDE | wxPD_ELAPSED_TIME |
-                                  wxPD_REMAINING_TIME);
-    batch.Start();
-    while (!batch.IsDone())
-    {
-        const wxString current = batch.GetCurrentFile();
-        const wxString message = current.empty()
-                                     ? wxString(_("Looking for images..."))
-                                     : wxString::Format(_("Converting %s..."), wxFileName(current).GetFullName());
-        const int value = static_cast<int>(batch.GetProgress() * (kProgressRange - 1));
-        if (!progress.Update(value, message))
-            batch.Cancel();
-        wxMilliSleep(30);
-    }
-    batch.Wait();
+    const size_t existing = plan.ExistingCount();
+    const size_t total = plan.jobs.size();
+    wxString question;
+    if (total == 1)
+        question = wxString::Format(_("%s exists already."), NameOf(plan.jobs[0].destination));
+    else
+        question = wxString::Format(
+            wxPLURAL("%zu of the %zu new files exists already.", "%zu of the %zu new files exist already.", existing),
+            existing, total);
+    return apAskReplaceOrSkip(question, parent);
 }
 
 } // namespace
 
-bool apConvertFolder(tvImageWindow* workspace)
+std::unique_ptr<tvFolderConversion> tvFolderConversion::Start(tvImageWindow* workspace, const tvBatchRequest& request,
+                                                              const tvConversionSettings& settings,
+                                                              std::function<void()> ended)
 {
-    const wxString folder = SelectedFolder(workspace);
-    if (folder.empty())
-        return false;
-    tvBatchOptions options;
-    if (!workspace->GetBatchOptions(options))
-        return false;
-
-    tvFolderConversion batch(folder, options);
-    RunWithProgress(batch, workspace);
-
-    const size_t written = batch.GetWritten().size();
-    const size_t considered = batch.GetPictureCount() - batch.GetSkippedCount();
-    if (batch.WasCancelled())
-        workspace->SetStatusText(
-            wxString::Format(_("Stopped after converting %zu of %zu images."), written, considered));
-    else
-        workspace->SetStatusText(wxString::Format(_("Converted %zu of %zu images."), written, considered));
-
-    if (written > 0 && options.destinationFolder.empty())
-        workspace->ShowNewFiles(folder);
-    if (batch.GetPictureCount() == 0)
+    tvBatchPlan plan = tvMakeBatchPlan(request);
+    if (plan.jobs.empty() && plan.notes.empty())
+    {
         apShowMessage(_("There are no images to convert in this folder."), workspace);
-    else if (!batch.GetFailures().empty())
-        apShowMessage(FailureReport(batch, options.typeName), workspace);
-    return true;
+        return nullptr;
+    }
+    size_t kept = 0;
+    if (plan.ExistingCount() > 0)
+    {
+        switch (AskAboutExisting(plan, workspace))
+        {
+        case wxID_YES: break;
+        case wxID_NO: kept = plan.TakeExisting().size(); break;
+        default: return nullptr;
+        }
+    }
+    return std::unique_ptr<tvFolderConversion>(
+        new tvFolderConversion(workspace, std::move(plan), kept, settings, std::move(ended)));
+}
+
+tvFolderConversion::tvFolderConversion(tvImageWindow* workspace, tvBatchPlan plan, std::size_t kept,
+                                       const tvConversionSettings& settings, std::function<void()> ended)
+    : m_workspace(workspace),
+      m_notes(std::move(plan.notes)),
+      m_considered(plan.jobs.size() + m_notes.size() + kept),
+      m_kept(kept),
+      m_ended(std::move(ended))
+{
+    m_progress =
+        std::make_unique<tvBatchProgressDialog>(m_workspace, _("Convert folder"), [this] { m_batch->Cancel(); });
+    m_progress->Update(0, _("Converting images..."));
+
+    tvBatchConversion::Observer observer;
+    observer.finished = [this](const tvPlannedJob& job, const tvFileOutcome& outcome) {
+        OnFinished(job, outcome);
+    };
+    observer.progress = [this](double share) {
+        OnProgress(share);
+    };
+    observer.ended = [this] {
+        OnEnded();
+    };
+    m_batch = std::make_unique<tvBatchConversion>(std::move(plan.jobs), settings, tvTaskPool::ProcessorCount(),
+                                                  tvPostToHandler(m_workspace), std::move(observer));
+    m_batch->Start();
+}
+
+tvFolderConversion::~tvFolderConversion()
+{
+    m_batch.reset();
+    m_progress.reset();
+}
+
+void tvFolderConversion::OnFinished(const tvPlannedJob& job, const tvFileOutcome& outcome)
+{
+    if (outcome.result == tvCONVERT_OK)
+        m_written.push_back(job.destination);
+    else if (outcome.result != tvCONVERT_CANCELLED)
+        m_failures.push_back({job, outcome.result});
+    m_current = job.source;
+}
+
+void tvFolderConversion::OnProgress(double share)
+{
+    if (m_progress && !m_batch->WasCancelled())
+        m_progress->Update(share, wxString::Format(_("Converting %s..."), NameOf(m_current)));
+}
+
+void tvFolderConversion::OnEnded()
+{
+    // The other windows come back before the user is told anything.
+    m_progress.reset();
+    const size_t written = m_written.size();
+    wxString status = m_batch->WasCancelled()
+                          ? wxString::Format(_("Stopped after converting %zu of %zu images."), written, m_considered)
+                          : wxString::Format(_("Converted %zu of %zu images."), written, m_considered);
+    if (m_kept > 0)
+        status << wxS(" ")
+               << wxString::Format(wxPLURAL("%zu existing file was kept.", "%zu existing files were kept.", m_kept),
+                                   m_kept);
+    m_workspace->SetStatusText(status);
+    m_workspace->ShowNewFiles(m_written);
+
+    const wxString report = FailureReport();
+    if (!report.empty())
+        apShowMessage(report, m_workspace);
+    m_ended();
+}
+
+wxString tvFolderConversion::FailureReport() const
+{
+    // Each file with its reason, by name.
+    std::vector<std::pair<wxString, wxString>> lines;
+    for (const tvPlanNote& note : m_notes)
+        lines.emplace_back(note.file, NoteReason(note));
+    for (const Failure& failure : m_failures)
+        lines.emplace_back(failure.job.source, ResultReason(failure.result));
+    if (lines.empty())
+        return wxString();
+    std::sort(lines.begin(), lines.end());
+
+    wxString report = wxString::Format(
+        wxPLURAL("%zu image could not be converted:", "%zu images could not be converted:", lines.size()),
+        lines.size());
+    for (size_t index = 0; index < lines.size() && index < kListedFailures; ++index)
+        report << wxS("\n") << NameOf(lines[index].first) << wxS(": ") << lines[index].second;
+    if (lines.size() > kListedFailures)
+        report << wxS("\n") << wxString::Format(_("and %zu more."), lines.size() - kListedFailures);
+    return report;
 }

@@ -2,7 +2,7 @@
 
 #include "engine/imagetype.h"
 
-// The program and the file browser share one table of types.
+// The program, the browser and tavolux-convert decide alike.
 int apDetermineImageType(const wxString& path)
 {
     return wxDetermineImageType(path);

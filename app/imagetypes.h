@@ -3,9 +3,10 @@
 
 #include <wx/string.h>
 
-// The toolkit bitmap type (wxBitmapType) that the path's extension names, or
-// -1 when it names no image type the program handles. Only the name's
-// extension counts, in any case; the file is never touched.
+// The image type of the file at path (a wxBitmapType, or one of the
+// engine's codes for the types the toolkit lacks), or -1 when it is no
+// picture the program reads: by its content first, then by its extension,
+// as everywhere in the program (tvDetectImageType).
 int apDetermineImageType(const wxString& path);
 
 #endif

@@ -1,21 +1,14 @@
 #include "app/imagewindow.h"
 
 #include <algorithm>
-#include <climits>
-#include <cstdint>
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
-#include <wx/clipbrd.h>
 #include <wx/combobox.h>
-#include <wx/dirdlg.h>
-#include <wx/fileconf.h>
-#include <wx/filefn.h>
 #include <wx/frame.h>
 #include <wx/html/htmlwin.h>
 #include <wx/intl.h>
-#include <wx/log.h>
 #include <wx/notebook.h>
 #include <wx/sizer.h>
 #include <wx/statbox.h>
@@ -23,21 +16,11 @@
 #include <wx/textctrl.h>
 #include <wx/valgen.h>
 
-#include "app/appconfig.h"
-#include "app/conversionjob.h"
-#include "app/imagetypes.h"
-#include "app/messagebox.h"
+#include "app/convertfolder.h"
 #include "app/texteditor.h"
-#include "app/xpmtext.h"
-#include "engine/aspectratio.h"
-#include "engine/folderconversion.h"
-#include "engine/imageconvert.h"
-#include "engine/imagereader.h"
-#include "engine/imagetype.h"
-#include "engine/safefile.h"
+#include "engine/taskpool.h"
 #include "filebrowser/browseimage.h"
 #include "filebrowser/browser.h"
-#include "filebrowser/browserfactory.h"
 #include "filebrowser/previewwindow.h"
 
 #include "bitmaps/folder1.xpm"
@@ -69,31 +52,6 @@ wxEND_EVENT_TABLE()
 
 namespace {
 
-const int kMaxStoredFolders = 20;
-const wxString kRecentFolderKey = wxS("ImageBrowser/RecentFolders%d");
-
-wxString AskForFolder(wxWindow* parent, const wxString& message, const wxString& initialFolder)
-{
-    wxDirDialog dialog(parent, message, initialFolder, wxDD_DEFAULT_STYLE);
-    return dialog.ShowModal() == wxID_OK ? dialog.GetPath() : wxString();
-}
-
-tvFolderPrompt& FolderPrompt()
-{
-    static tvFolderPrompt prompt = AskForFolder;
-    return prompt;
-}
-
-// Replaces the file's text through a temporary file beside it, so a failed
-// write leaves the old file whole.
-bool SaveTextSafely(const wxString& text, const wxString& path)
-{
-    wxLogNull quiet;
-    tvSafeFileWriter file(path);
-    const wxScopedCharBuffer utf8 = text.utf8_str();
-    return file.IsOk() && file.File().Write(utf8.data(), utf8.length()) == utf8.length() && file.Commit();
-}
-
 // The toolkit asserts on alignment flags that a box sizer ignores anyway:
 // any alignment beside wxEXPAND, and alignment along the sizer's own
 // direction (centring both ways is allowed). Dropping them changes no layout.
@@ -115,24 +73,7 @@ void AddTo(wxBoxSizer* sizer, Item item, int proportion, int flags, int border)
     sizer->Add(item, proportion, BoxFlags(sizer, flags), border);
 }
 
-// 134217728 as "134,217,728": long numbers in messages are read in groups.
-wxString GroupedDigits(std::uint64_t number)
-{
-    wxString digits = wxString::Format(wxS("%llu"), static_cast<unsigned long long>(number));
-    for (int at = static_cast<int>(digits.length()) - 3; at > 0; at -= 3)
-        digits.insert(at, wxS(","));
-    return digits;
-}
-
-const wxString kCouldNotLoad = wxS("Sorry, could not load this image file.");
-const wxString kCouldNotSave = wxS("Sorry, could not save this file.");
-
 } // namespace
-
-void tvImageWindow::SetFolderPrompt(const tvFolderPrompt& prompt)
-{
-    FolderPrompt() = prompt ? prompt : tvFolderPrompt(AskForFolder);
-}
 
 tvImageWindow::tvImageWindow(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style)
     : wxPanel(parent, id, pos, size, style, wxS("panel")),
@@ -155,17 +96,16 @@ tvImageWindow::tvImageWindow(wxWindow* parent, wxWindowID id, const wxPoint& pos
       m_busy(false),
       m_sashPosition(200),
       m_followTreeSelection(true),
-      m_conversionTimer(this),
       m_conversionShowsFile(false)
 {
     CreateWindows();
-    Bind(wxEVT_TIMER, &tvImageWindow::OnConversionTimer, this, m_conversionTimer.GetId());
 }
 
 tvImageWindow::~tvImageWindow()
 {
-    m_conversionTimer.Stop();
-    m_conversion.reset();
+    // The workers end before anything they report to goes.
+    m_folderConversion.reset();
+    m_conversions.reset();
 }
 
 bool tvImageWindow::CreateWindows()
@@ -370,541 +310,15 @@ void tvImageWindow::SetContextHelp(int id, const wxString& text, wxWindow* windo
         target->SetHelpText(text);
 }
 
-// Options and folder history
-
-void tvImageWindow::OnChangeImageType(wxCommandEvent& event)
-{
-    m_imageType = event.GetString();
-}
-
-void tvImageWindow::OnUseOriginalSize(wxCommandEvent&)
-{
-    m_useOriginalSize = static_cast<wxCheckBox*>(FindWindow(ID_USE_ORIGINAL_SIZE))->GetValue();
-    if (!m_useOriginalSize)
-        return;
-    m_newWidth = m_originalWidth;
-    m_newHeight = m_originalHeight;
-    m_controlPanel->TransferDataToWindow();
-}
-
-void tvImageWindow::OnKeepAspectRatio(wxCommandEvent&)
-{
-    m_keepAspectRatio = static_cast<wxCheckBox*>(FindWindow(ID_KEEP_ASPECT_RATIO))->GetValue();
-    FollowAspectRatio(ID_NEW_WIDTH);
-}
-
-void tvImageWindow::OnNewSizeText(wxCommandEvent& event)
-{
-    FollowAspectRatio(event.GetId());
-}
-
-void tvImageWindow::FollowAspectRatio(int typedId)
-{
-    if (!m_keepAspectRatio || m_useOriginalSize || !m_controlPanel)
-        return;
-    const bool widthTyped = typedId == ID_NEW_WIDTH;
-    wxTextCtrl* typed = wxDynamicCast(m_controlPanel->FindWindow(typedId), wxTextCtrl);
-    wxTextCtrl* other =
-        wxDynamicCast(m_controlPanel->FindWindow(widthTyped ? ID_NEW_HEIGHT : ID_NEW_WIDTH), wxTextCtrl);
-    long side = 0;
-    if (m_originalWidth < 1 || m_originalHeight < 1 || !typed || !other || !typed->GetValue().ToLong(&side) ||
-        side < 1 || side > INT_MAX)
-        return;
-    const std::uint64_t follower = widthTyped ? tvProportionalSide(side, m_originalWidth, m_originalHeight)
-                                              : tvProportionalSide(side, m_originalHeight, m_originalWidth);
-    // Changing the value sends no text event, so the typed side stays as
-    // typed. A side beyond an int is refused on Convert, as too large.
-    other->ChangeValue(wxString::Format(wxS("%d"), static_cast<int>(std::min<std::uint64_t>(follower, INT_MAX))));
-}
-
-void tvImageWindow::OnUseSourceFolder(wxCommandEvent&)
-{
-    m_useSourceFolder = static_cast<wxCheckBox*>(FindWindow(ID_USE_SOURCE_FOLDER))->GetValue();
-    if (!m_useSourceFolder)
-        return;
-    m_destinationFolder = m_browserWindow->GetSelection();
-    if (!m_destinationFolder.empty() && wxFileExists(m_destinationFolder))
-        m_destinationFolder = wxPathOnly(m_destinationFolder);
-    m_controlPanel->TransferDataToWindow();
-}
-
-void tvImageWindow::OnBrowseDestinationFolder(wxCommandEvent&)
-{
-    const wxString folder = FolderPrompt()(this, _("Choose a destination folder."), m_destinationFolder);
-    if (folder.empty())
-        return;
-    static_cast<wxTextCtrl*>(FindWindow(ID_DESTINATION_FOLDER))->SetValue(folder);
-    m_destinationFolder = folder;
-    AddFolderToHistory(folder, true);
-}
-
-void tvImageWindow::OnFolderHistory(wxCommandEvent& event)
-{
-    if (m_busy || event.GetString().empty())
-        return;
-    m_browserWindow->SetDirSelection(event.GetString());
-}
-
-void tvImageWindow::OnBrowserSelChanged(wxFileBrowserEvent& event)
-{
-    if (!m_browserWindow || m_busy)
-        return;
-    m_busy = true;
-
-    const wxString path = event.GetPath();
-    m_notifiedPath = path;
-    const wxFileBrowserCacheItemImage* image =
-        event.IsDir() || path.empty() ? nullptr : wxDynamicCast(event.GetCacheItem(), wxFileBrowserCacheItemImage);
-
-    if (!image)
-    {
-        m_originalWidth = m_originalHeight = 0;
-        if (m_useOriginalSize)
-            m_newWidth = m_newHeight = 0;
-        if (m_useSourceFolder)
-            m_destinationFolder.clear();
-        m_selectionIsImage = false;
-        FinishEditingXPM();
-    }
-    else
-    {
-        m_originalWidth = image->GetOriginalSize().x;
-        m_originalHeight = image->GetOriginalSize().y;
-        if (m_useOriginalSize)
-        {
-            m_newWidth = m_originalWidth;
-            m_newHeight = m_originalHeight;
-        }
-        if (m_useSourceFolder)
-            m_destinationFolder = wxPathOnly(path);
-
-        const int type = tvDetectImageType(path);
-        m_selectionIsImage = type != -1;
-        if (type == wxBITMAP_TYPE_XPM)
-            StartEditingXPM(path);
-        else
-            FinishEditingXPM();
-
-        AddFolderToHistory(wxPathOnly(path), true);
-        wxComboBox* history = static_cast<wxComboBox*>(FindWindow(ID_FOLDER_HISTORY));
-        if (history->FindString(m_destinationFolder) != wxNOT_FOUND)
-            history->SetStringSelection(m_destinationFolder);
-    }
-
-    m_controlPanel->TransferDataToWindow();
-    m_busy = false;
-}
-
-void tvImageWindow::AddFolderToHistory(const wxString& path, bool isFolder)
-{
-    const wxString folder = isFolder ? path : wxPathOnly(path);
-    if (m_folderHistory.Index(folder, true) != wxNOT_FOUND)
-        return;
-    m_folderHistory.Insert(folder, 0);
-    ShowFolderHistory();
-}
-
-void tvImageWindow::ShowFolderHistory()
-{
-    wxComboBox* history = static_cast<wxComboBox*>(FindWindow(ID_FOLDER_HISTORY));
-    if (!history)
-        return;
-    // In one call: appending one by one counts the items each time.
-    history->Set(m_folderHistory);
-}
-
-void tvImageWindow::OnUpdateNewSize(wxUpdateUIEvent& event)
-{
-    if (m_browserWindow)
-        event.Enable(!m_useOriginalSize && m_originalWidth != 0 && m_originalHeight != 0);
-}
-
-void tvImageWindow::OnUpdateDestinationFolder(wxUpdateUIEvent& event)
-{
-    if (m_browserWindow)
-        event.Enable(!m_useSourceFolder && !m_browserWindow->GetSelection().empty());
-}
-
-void tvImageWindow::OnUpdateConvert(wxUpdateUIEvent& event)
-{
-    // While converting, the button cancels.
-    if (m_browserWindow)
-        event.Enable(IsConverting() || CanConvertSelection());
-}
-
-void tvImageWindow::OnUpdateOldSize(wxUpdateUIEvent& event)
-{
-    if (m_browserWindow)
-        event.Enable(CanConvertSelection());
-}
-
-std::vector<tvConfigField> tvImageWindow::StoredOptions()
-{
-    return {
-        {"ImageBrowser/NewWidth", &m_newWidth},
-        {"ImageBrowser/NewHeight", &m_newHeight},
-        {"ImageBrowser/UseOriginalSize", &m_useOriginalSize},
-        {"ImageBrowser/UseSourceFolder", &m_useSourceFolder},
-        {"ImageBrowser/OutputFileFormat", &m_imageType},
-        {"ImageBrowser/SashPosition", &m_sashPosition},
-        {"ImageBrowser/KeepAspectRatio", &m_keepAspectRatio},
-    };
-}
-
-bool tvImageWindow::LoadConfig(wxFileConfig& config)
-{
-    tvConfigRead(config, StoredOptions());
-
-    // Only what is saved again is read: a file with thousands of entries
-    // must not fill the combo box with them.
-    m_folderHistory.Clear();
-    wxString folder;
-    for (int number = 1;
-         number <= kMaxStoredFolders && tvConfigRead(config, wxString::Format(kRecentFolderKey, number), &folder);
-         ++number)
-        m_folderHistory.Add(folder);
-    ShowFolderHistory();
-    return true;
-}
-
-bool tvImageWindow::SaveConfig(wxFileConfig& config)
-{
-    m_sashPosition = m_browserWindow->GetSashPosition();
-
-    tvConfigWrite(config, StoredOptions());
-
-    const size_t stored = std::min(m_folderHistory.size(), static_cast<size_t>(kMaxStoredFolders));
-    for (size_t index = 0; index < stored; ++index)
-        config.Write(wxString::Format(kRecentFolderKey, static_cast<int>(index) + 1), m_folderHistory[index]);
-    return true;
-}
-
-// Conversion and clipboard
-
-bool tvImageWindow::CanConvertSelection() const
-{
-    return m_selectionIsImage && m_browserWindow && m_browserWindow->GetSelection() == m_notifiedPath;
-}
-
-wxString tvImageWindow::GetImageSelection() const
-{
-    const wxString selection = m_browserWindow ? m_browserWindow->GetSelection() : wxString();
-    if (selection.empty() || !wxFileExists(selection) || tvDetectImageType(selection) == -1)
-        return wxString();
-    return selection;
-}
-
-bool tvImageWindow::CheckSize(const wxSize& size)
-{
-    if (size.x < 1 || size.y < 1)
-    {
-        apShowMessage(_("Please enter a new width and height of at least one pixel."), nullptr);
-        return false;
-    }
-    // No image of more pixels is loaded either.
-    if (static_cast<std::uint64_t>(size.x) * static_cast<std::uint64_t>(size.y) > tvMAX_IMAGE_PIXELS)
-    {
-        apShowMessage(wxString::Format(_("Please enter a new size of at most %s pixels (width times height)."),
-                                       GroupedDigits(tvMAX_IMAGE_PIXELS)),
-                      nullptr);
-        return false;
-    }
-    return true;
-}
-
-bool tvImageWindow::GetBatchOptions(tvBatchOptions& options)
-{
-    if (!m_useOriginalSize)
-    {
-        m_controlPanel->TransferDataFromWindow();
-        if (!CheckSize(GetDesiredSize()))
-            return false;
-    }
-    if (!m_useSourceFolder && m_destinationFolder.empty())
-    {
-        apShowMessage(_("Please choose a destination folder."), this);
-        return false;
-    }
-    options.typeName = m_imageType;
-    options.destinationFolder = m_useSourceFolder ? wxString() : m_destinationFolder;
-    options.useOriginalSize = m_useOriginalSize;
-    options.size = GetDesiredSize();
-    options.keepAspectRatio = m_keepAspectRatio;
-    return true;
-}
-
-void tvImageWindow::OnConvert(wxCommandEvent&)
-{
-    if (IsConverting())
-    {
-        CancelConversion();
-        return;
-    }
-    if (!CanConvertSelection())
-        return;
-    if (!m_useOriginalSize)
-        m_controlPanel->TransferDataFromWindow();
-
-    const wxString source = GetImageSelection();
-    if (source.empty())
-    {
-        apShowMessage(_("Sorry, the selected image no longer exists."), this);
-        return;
-    }
-    if (m_destinationFolder.empty())
-    {
-        apShowMessage(_("Please choose a destination folder."), this);
-        return;
-    }
-    StartConversion(source, tvMakeDestinationPath(m_destinationFolder, source, m_imageType), m_imageType,
-                    GetDesiredSize());
-}
-
-void tvImageWindow::StartConversion(const wxString& source, const wxString& destination, const wxString& typeName,
-                                    const wxSize& size)
-{
-    if (IsConverting())
-        return;
-    const bool cArray = typeName == wxS("INC");
-    const int type = cArray ? -1 : apDetermineImageType(destination);
-    // Refused at once, as the worker would refuse them.
-    if (!cArray && wxDetermineImageType(source) == type)
-    {
-        ReportConversion(tvCONVERT_SAME_TYPE, destination, size);
-        return;
-    }
-    if (!cArray && !CheckSize(size))
-        return;
-
-    m_conversionSource = source;
-    m_conversionDestination = destination;
-    m_conversionSize = size;
-    m_conversionShowsFile = m_useSourceFolder;
-    // Copies for the worker: it shares nothing with this thread.
-    const wxString from = source.Clone(), to = destination.Clone();
-    m_conversion = std::make_unique<tvConversionJob>([from, to, type, size, cArray](tvTaskControl* control) {
-        return cArray ? tvExportCData(from, to, control) : tvConvertImageFile(from, to, type, size, control);
-    });
-    if (wxWindow* button = FindWindow(ID_CONVERT))
-        button->SetLabel(_("&Cancel"));
-    SetStatusText(wxString::Format(_("Converting %s..."), wxFileNameFromPath(source)));
-    m_conversionTimer.Start(100);
-}
-
-void tvImageWindow::CancelConversion()
-{
-    if (m_conversion)
-        m_conversion->Cancel();
-}
-
-void tvImageWindow::OnConversionTimer(wxTimerEvent&)
-{
-    if (!m_conversion)
-        return;
-    if (m_conversion->IsDone())
-    {
-        FinishConversion();
-        return;
-    }
-    if (!m_conversion->IsCancelled())
-        SetStatusText(wxString::Format(_("Converting %s... %d%%"), wxFileNameFromPath(m_conversionSource),
-                                       static_cast<int>(m_conversion->GetProgress() * 100)));
-}
-
-void tvImageWindow::FinishConversion()
-{
-    m_conversionTimer.Stop();
-    const tvConversionResult result = m_conversion->GetResult();
-    m_conversion.reset();
-    if (wxWindow* button = FindWindow(ID_CONVERT))
-        button->SetLabel(_("&Convert"));
-    if (ReportConversion(result, m_conversionDestination, m_conversionSize) && m_conversionShowsFile)
-        ShowConvertedFile(m_conversionDestination);
-}
-
-void tvImageWindow::ShowSelectionInTree()
-{
-    wxTreeCtrl* tree = m_browserWindow->GetDirCtrl()->GetTreeCtrl();
-    const wxTreeItemId selected = tree->GetSelection();
-    if (selected.IsOk())
-        tree->EnsureVisible(selected);
-}
-
-void tvImageWindow::FollowSelectionInTree()
-{
-    wxTreeCtrl* tree = m_browserWindow->GetDirCtrl()->GetTreeCtrl();
-    tree->Bind(wxEVT_SIZE, &tvImageWindow::OnTreeSize, this);
-    // Scroll events come from the toolkit's own adjustments too; only the
-    // release of a dragged thumb is surely the user's.
-    const wxEventType inputs[] = {wxEVT_LEFT_DOWN,  wxEVT_RIGHT_DOWN, wxEVT_MIDDLE_DOWN,
-                                  wxEVT_MOUSEWHEEL, wxEVT_KEY_DOWN,   wxEVT_SCROLLWIN_THUMBRELEASE};
-    for (const wxEventType type : inputs)
-        tree->Bind(type, &tvImageWindow::OnTreeInput, this);
-}
-
-void tvImageWindow::OnTreeSize(wxSizeEvent& event)
-{
-    event.Skip();
-    // After the tree has taken its new size and adjusted its scrollbars.
-    if (m_followTreeSelection)
-        CallAfter(&tvImageWindow::ShowSelectionInTree);
-}
-
-void tvImageWindow::OnTreeInput(wxEvent& event)
-{
-    event.Skip();
-    m_followTreeSelection = false;
-}
-
-void tvImageWindow::ShowConvertedFile(const wxString& destination)
-{
-    m_browserWindow->GetDirCtrl()->ShowNewFile(destination);
-}
-
-bool tvImageWindow::ReportConversion(int result, const wxString& destination, const wxSize& size)
-{
-    switch (result)
-    {
-    case tvCONVERT_OK: SetStatusText(wxString::Format(_("Successfully converted %s."), destination)); return true;
-    case tvCONVERT_SAME_TYPE:
-        apShowMessage(_("Please select an image type different from the current selection's type."), this);
-        return false;
-    case tvCONVERT_BAD_SIZE: CheckSize(size); return false;
-    case tvCONVERT_LOAD_FAILED: apShowMessage(kCouldNotLoad, this); return false;
-    case tvCONVERT_SAVE_FAILED: apShowMessage(kCouldNotSave, this); return false;
-    case tvCONVERT_CANCELLED:
-        SetStatusText(wxString::Format(_("Converting %s was cancelled."), wxFileNameFromPath(m_conversionSource)));
-        return false;
-    }
-    return false;
-}
-
-bool tvImageWindow::Load(const wxString& path, const wxSize& size, wxImage& image)
-{
-    if (!CheckSize(size))
-        return false;
-    if (tvLoadImage(path, size, image))
-        return true;
-    apShowMessage(kCouldNotLoad, nullptr);
-    return false;
-}
-
-bool tvImageWindow::Copy(const wxString& path, const wxSize& size)
-{
-    if (path.empty())
-    {
-        apShowMessage(_("Sorry, the selected image no longer exists."), this);
-        return false;
-    }
-    wxImage image;
-    if (!Load(path, size, image))
-        return false;
-
-    const wxBitmap bitmap(image, -1);
-    if (!wxTheClipboard->Open())
-        return false;
-    wxTheClipboard->SetData(new wxBitmapDataObject(bitmap));
-    wxTheClipboard->Close();
-    SetStatusText(wxString::Format(_("Successfully copied %s to the clipboard."), path));
-    return true;
-}
-
-void tvImageWindow::ShowNewFiles(const wxString& folder)
-{
-    const wxString selection = m_browserWindow->GetDirSelection();
-    m_browserWindow->SetDirSelection(folder);
-    wxFileBrowserDirCtrl* dirCtrl = m_browserWindow->GetDirCtrl();
-    const wxTreeItemId item = dirCtrl->GetTreeCtrl()->GetSelection();
-    if (item.IsOk())
-        dirCtrl->RefreshDir(item);
-    m_browserWindow->SetDirSelection(selection);
-}
-
 void tvImageWindow::SetStatusText(const wxString& text, int field)
 {
     for (wxWindow* window = GetParent(); window; window = window->GetParent())
     {
-        if (wxFrame* frame = wxDynamicCast(window, wxFrame))
+        if (wxFrame* frame = dynamic_cast<wxFrame*>(window))
         {
             if (frame->GetStatusBar())
                 frame->SetStatusText(text, field);
             return;
         }
     }
-}
-
-// XPM editing
-
-void tvImageWindow::StartEditingXPM(const wxString& path)
-{
-    FinishEditingXPM();
-    // Read only once the editor is shown: a big file costs nothing while
-    // the user merely steps past it.
-    m_xpmToLoad = path;
-    if (m_notebook->GetCurrentPage() == m_textEditor)
-        LoadXPMIntoEditor();
-}
-
-void tvImageWindow::LoadXPMIntoEditor()
-{
-    const wxString path = m_xpmToLoad;
-    m_xpmToLoad.clear();
-    if (path.empty())
-        return;
-
-    // Only the size is looked at: a FIFO or device is never opened.
-    wxStructStat status;
-    if (wxStat(path, &status) == 0 && S_ISREG(status.st_mode) &&
-        static_cast<std::uint64_t>(status.st_size) > tvMAX_EDITED_XPM_BYTES)
-    {
-        // Shown, not editable: nothing can be saved over the file.
-        m_textEditor->ChangeValue(wxString::Format(
-            _("This file is too large to edit: %s bytes. The text editor takes files of up to %s bytes."),
-            GroupedDigits(static_cast<std::uint64_t>(status.st_size)), GroupedDigits(tvMAX_EDITED_XPM_BYTES)));
-        m_textEditor->Enable(false);
-        m_imageModified = false;
-        return;
-    }
-
-    // A FIFO would hang the program, a binary file saved from the editor
-    // would be lost: whatever is not XPM text leaves the editor idle.
-    wxString text;
-    if (!tvReadXPMText(path, text))
-        return;
-    m_xpmFilename = path;
-    m_textEditor->ChangeValue(text);
-    m_textEditor->Enable(true);
-    m_imageModified = false;
-}
-
-void tvImageWindow::OnNotebookPageChanged(wxBookCtrlEvent& event)
-{
-    event.Skip();
-    if (m_notebook && m_notebook->GetCurrentPage() == m_textEditor)
-        LoadXPMIntoEditor();
-}
-
-void tvImageWindow::FinishEditingXPM()
-{
-    m_xpmToLoad.clear();
-    if (m_xpmFilename.empty() && m_textEditor->IsEmpty())
-        return;
-    m_xpmFilename.clear();
-    m_textEditor->Clear();
-    m_textEditor->Enable(false);
-    m_imageModified = false;
-}
-
-bool tvImageWindow::SaveXPM()
-{
-    if (m_xpmFilename.empty())
-        return false;
-    if (!SaveTextSafely(m_textEditor->GetValue(), m_xpmFilename))
-    {
-        // The edits stay marked as unsaved, so the user can try again.
-        apShowMessage(kCouldNotSave, this);
-        return false;
-    }
-    m_imageModified = false;
-    return true;
 }

@@ -9,7 +9,6 @@
 #include <wx/bookctrl.h>
 #include <wx/imaglist.h>
 #include <wx/panel.h>
-#include <wx/timer.h>
 
 class WXDLLIMPEXP_FWD_BASE wxFileConfig;
 class WXDLLIMPEXP_FWD_CORE wxImage;
@@ -17,10 +16,13 @@ class WXDLLIMPEXP_FWD_CORE wxNotebook;
 class WXDLLIMPEXP_FWD_HTML wxHtmlWindow;
 class wxFileBrowserEvent;
 class wxFileBrowserWindow;
-class tvConversionJob;
+class tvFolderConversion;
+class tvTaskControl;
+class tvTaskPool;
 class tvTextEditorCtrl;
-struct tvBatchOptions;
+struct tvBatchRequest;
 struct tvConfigField;
+struct tvConversionSettings;
 
 // The largest XPM file the text editor loads, in bytes: a text control
 // holding more takes seconds to lay out.
@@ -52,13 +54,17 @@ using tvFolderPrompt =
 
 // The main frame's workspace: a notebook with the file browser and the
 // conversion options ("Browser"), the XPM text editor ("Text editor") and
-// the about page ("About"). Converts the selected image, copies it to the
-// clipboard and keeps the folder history.
+// the about page ("About"). Converts the selected image or a whole folder
+// in the background, copies the image to the clipboard and keeps the folder
+// history. Its member functions live in one file per concern: layout
+// (imagewindow.cpp), options and history (imagewindowoptions.cpp),
+// conversion and clipboard (imagewindowconvert.cpp), the tree
+// (imagewindowtree.cpp) and XPM editing (imagewindowxpm.cpp).
 class tvImageWindow : public wxPanel
 {
 public:
     tvImageWindow(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style);
-    // Cancels a conversion under way and waits for it.
+    // Cancels the conversions under way and waits for them.
     ~tvImageWindow() override;
 
     bool CreateWindows();
@@ -85,9 +91,10 @@ public:
     const wxArrayString& GetFolderHistory() const { return m_folderHistory; }
     wxString GetDestinationFolder() const { return m_destinationFolder; }
     // Takes over the option panel's values and checks them as a conversion
-    // does (telling the user what is wrong); the options for converting a
-    // whole folder, or false.
-    bool GetBatchOptions(tvBatchOptions& options);
+    // does (telling the user what is wrong); what converting the folder
+    // would take: the request for its plan and the settings for each file,
+    // or false.
+    bool GetFolderConversion(const wxString& folder, tvBatchRequest& request, tvConversionSettings& settings);
     wxString GetXPMFilename() const { return m_xpmFilename; }
     // The size at which the workspace shows the tree at its sash width
     // beside the whole preview with its name, and the whole options panel;
@@ -108,20 +115,27 @@ public:
     // Starts converting source to destination as type at size (a C array
     // for the type name "INC") on a worker thread; the status bar shows how
     // far it has come, the Convert button cancels it, and the user is told
-    // how it went once it ends.
+    // how it went once it ends. The new file joins the tree; it is selected
+    // only when the user is still on the converted picture.
     void StartConversion(const wxString& source, const wxString& destination, const wxString& typeName,
                          const wxSize& size);
     bool IsConverting() const { return m_conversion != nullptr; }
     // Stops the conversion under way, if any; whatever was at its
     // destination stays as it was.
     void CancelConversion();
+
+    // Converts the pictures of the selected folder (or of the selected
+    // file's folder) in the background, behind a progress dialog that can
+    // stop it (see tvFolderConversion). False when nothing was started.
+    bool ConvertFolder();
+    bool IsConvertingFolder() const { return m_folderConversion != nullptr; }
+
     // Loads path at size; tells the user when it cannot.
     static bool Load(const wxString& path, const wxSize& size, wxImage& image);
     // Puts the image at path, at size, on the clipboard as a bitmap.
     bool Copy(const wxString& path, const wxSize& size);
-    // Re-reads folder in the tree after files were written into it, keeping
-    // the selection.
-    void ShowNewFiles(const wxString& folder);
+    // Lists files just written in the tree, leaving the selection as it is.
+    void ShowNewFiles(const std::vector<wxString>& paths);
     // Shows text in a field of the enclosing frame's status bar.
     void SetStatusText(const wxString& text, int field = 0);
 
@@ -133,6 +147,10 @@ public:
     void FinishEditingXPM();
     // Writes the editor's text back to the XPM file.
     bool SaveXPM();
+    // When the editor's text has changed since it was read or saved, asks
+    // the user whether to save it ("Save" or "Discard"), and saves it if so.
+    // False when saving was asked for and failed (the text stays, unsaved).
+    bool OfferToSaveXPM();
 
     // Replaces the folder dialog, for tests.
     static void SetFolderPrompt(const tvFolderPrompt& prompt);
@@ -158,7 +176,8 @@ private:
     void FollowSelectionInTree();
     void OnTreeSize(wxSizeEvent& event);
     void OnTreeInput(wxEvent& event);
-    // Scrolls the browser's tree so its selected item is in view.
+    // Scrolls the browser's tree so its selected item is in view; a
+    // selected folder near the top, with as many of its files as fit.
     void ShowSelectionInTree();
 
     // The options stored under one key each, in the order they are written;
@@ -166,19 +185,24 @@ private:
     std::vector<tvConfigField> StoredOptions();
     // Refills the folder-history combo box from the history.
     void ShowFolderHistory();
-    // Shows the new file in the tree after a conversion into the source
-    // folder: re-reads the folder and selects the file.
-    void ShowConvertedFile(const wxString& destination);
     void LoadXPMIntoEditor();
     void OnNotebookPageChanged(wxBookCtrlEvent& event);
-    // Shows the conversion's progress, and ends it once its worker is done.
-    void OnConversionTimer(wxTimerEvent& event);
-    void FinishConversion();
-    // Tells the user how a conversion ended; whether it wrote its file.
-    bool ReportConversion(int result, const wxString& destination, const wxSize& size);
-    // Whether the size can be converted to (at least one pixel each way, at
-    // most tvMAX_IMAGE_PIXELS in all); tells the user when it cannot.
+    void OnConversionProgress(double progress);
+    // The conversion's worker is done: result is how it ended.
+    void FinishConversion(int result);
+    // Tells the user how a conversion ended, in the status bar and, for a
+    // refusal or a failure, in a message box; whether it wrote its file.
+    bool ReportConversion(int result, const wxString& source, const wxString& destination, const wxSize& size);
+    void OnFolderConversionEnded();
+    // Says in the status bar that source was not converted, and in a
+    // message box why.
+    void RefuseConversion(const wxString& source, const wxString& reason);
+    // Whether the size can be converted to: at least one pixel each way, at
+    // most tvMAX_IMAGE_PIXELS in all; CheckSize tells the user when it
+    // cannot, SizeProblem is what it tells (empty for a good size).
+    static bool IsConvertibleSize(const wxSize& size);
     static bool CheckSize(const wxSize& size);
+    static wxString SizeProblem(const wxSize& size);
     // With the aspect ratio kept, sets the new-size field other than the
     // one with id typedId from the typed one and the original size.
     void FollowAspectRatio(int typedId);
@@ -210,14 +234,16 @@ private:
     int m_sashPosition;
     bool m_followTreeSelection;
 
+    // Runs single conversions, one at a time.
+    std::unique_ptr<tvTaskPool> m_conversions;
     // The conversion under way and what it was started with: the selection
     // may move on meanwhile.
-    std::unique_ptr<tvConversionJob> m_conversion;
-    wxTimer m_conversionTimer;
+    std::shared_ptr<tvTaskControl> m_conversion;
     wxString m_conversionSource;
     wxString m_conversionDestination;
     wxSize m_conversionSize;
     bool m_conversionShowsFile;
+    std::unique_ptr<tvFolderConversion> m_folderConversion;
 
     wxDECLARE_CLASS(tvImageWindow);
     wxDECLARE_EVENT_TABLE();

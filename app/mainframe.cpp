@@ -15,7 +15,6 @@
 #include <wx/toolbar.h>
 
 #include "app/appconfig.h"
-#include "app/convertfolder.h"
 #include "app/firstshow.h"
 #include "app/folders.h"
 #include "app/imagewindow.h"
@@ -204,6 +203,8 @@ void apMainFrame::ResizeFrame()
 
 void apMainFrame::OnCloseWindow(wxCloseEvent&)
 {
+    // Typed work is never dropped unasked, closing included.
+    m_imageWindow->OfferToSaveXPM();
     Show(false);
 
     {
@@ -302,13 +303,14 @@ void apMainFrame::OnUpdateEditImage(wxUpdateUIEvent& event)
 void apMainFrame::OnConvertFolder(wxCommandEvent&)
 {
     if (m_imageWindow)
-        apConvertFolder(m_imageWindow);
+        m_imageWindow->ConvertFolder();
 }
 
 void apMainFrame::OnUpdateConvertFolder(wxUpdateUIEvent& event)
 {
     if (m_imageWindow)
-        event.Enable(!m_imageWindow->GetBrowserWindow()->GetDirSelection().empty());
+        event.Enable(!m_imageWindow->IsConvertingFolder() &&
+                     !m_imageWindow->GetBrowserWindow()->GetDirSelection().empty());
 }
 
 void apMainFrame::OnUpdateCopyImage(wxUpdateUIEvent& event)

@@ -1,5 +1,6 @@
 #include "app/messagebox.h"
 
+#include <wx/intl.h>
 #include <wx/msgdlg.h>
 #include <wx/toplevel.h>
 
@@ -48,4 +49,32 @@ void apShowMessage(const wxString& text, wxWindow* parent)
 {
     const MessageBoxTitler titler;
     wxMessageBox(text, kCaption, wxOK | wxCENTRE, parent ? wxGetTopLevelParent(parent) : nullptr);
+}
+
+bool apAskToSave(const wxString& question, wxWindow* parent)
+{
+    const MessageBoxTitler titler;
+    wxMessageDialog dialog(parent ? wxGetTopLevelParent(parent) : nullptr, question, kCaption,
+                           wxYES_NO | wxICON_QUESTION | wxCENTRE);
+    dialog.SetYesNoLabels(_("&Save"), _("&Discard"));
+    return dialog.ShowModal() == wxID_YES;
+}
+
+int apAskReplaceOrSkip(const wxString& question, wxWindow* parent)
+{
+    const MessageBoxTitler titler;
+    wxMessageDialog dialog(parent ? wxGetTopLevelParent(parent) : nullptr, question, kCaption,
+                           wxYES_NO | wxCANCEL | wxICON_QUESTION | wxCENTRE);
+    dialog.SetYesNoCancelLabels(_("&Replace"), _("&Skip"), _("Cancel"));
+    return dialog.ShowModal();
+}
+
+wxString apCouldNotLoadMessage()
+{
+    return _("Sorry, could not load this image file.");
+}
+
+wxString apCouldNotSaveMessage()
+{
+    return _("Sorry, could not save this file.");
 }

@@ -56,3 +56,11 @@ wxString apStripWhitespace(const wxString& text, int mode, bool lineEndsOnly)
     }
     return result;
 }
+
+wxString apGroupedDigits(std::uint64_t number)
+{
+    wxString digits = wxString::Format(wxS("%llu"), static_cast<unsigned long long>(number));
+    for (int at = static_cast<int>(digits.length()) - 3; at > 0; at -= 3)
+        digits.insert(at, wxS(","));
+    return digits;
+}

@@ -260,18 +260,24 @@ TEST_F(AppStartup, RestoredSashPositionSurvivesShowingTheFrame)
     EXPECT_EQ(browser->GetSashPosition(), 230);
 }
 
+// Whether the item lies within the tree's height.
+bool ItemInView(wxTreeCtrl* tree, const wxTreeItemId& id)
+{
+    wxRect item;
+    return id.IsOk() && tree->GetBoundingRect(id, item) && item.y >= 0 && item.GetBottom() < tree->GetClientSize().y;
+}
+
 // Whether the tree's selected item lies within the tree's height.
 bool SelectionInView(wxTreeCtrl* tree)
 {
-    wxRect item;
-    return tree->GetSelection().IsOk() && tree->GetBoundingRect(tree->GetSelection(), item) && item.y >= 0 &&
-           item.GetBottom() < tree->GetClientSize().y;
+    return ItemInView(tree, tree->GetSelection());
 }
 
 TEST_F(AppStartup, RememberedFolderIsSelectedOpenedAndInView)
 {
     const wxString deep = MakeTestDir(wxS("a")) + wxS("/b/c/d/e/f/g");
-    ASSERT_TRUE(WriteTextFile(deep + wxS("/picture.png"), "not really"));
+    for (int index = 0; index < 6; ++index)
+        ASSERT_TRUE(WriteTextFile(deep + wxString::Format(wxS("/picture%d.png"), index), "not really"));
     ASSERT_TRUE(WriteTextFile(ConfigFilePath(), "[Files]\nDocumentDir=" + deep.utf8_string() + "\n"));
     ASSERT_TRUE(wxGetApp().OnInit());
     apMainFrame* frame = MainFrame();
@@ -283,6 +289,11 @@ TEST_F(AppStartup, RememberedFolderIsSelectedOpenedAndInView)
     wxTreeCtrl* tree = browser->GetDirCtrl()->GetTreeCtrl();
     EXPECT_TRUE(tree->IsExpanded(tree->GetSelection()));
     EXPECT_TRUE(WaitFor([tree] { return SelectionInView(tree); }));
+    // Its files are in sight below it, not hidden under the bottom edge.
+    wxTreeItemIdValue cookie;
+    const wxTreeItemId first = tree->GetFirstChild(tree->GetSelection(), cookie);
+    const wxTreeItemId last = tree->GetLastChild(tree->GetSelection());
+    EXPECT_TRUE(WaitFor([&] { return ItemInView(tree, first) && ItemInView(tree, last); }));
 
     // The window manager may size the frame again after the tree has
     // scrolled: here the tree scrolled while tall, then shrinks.

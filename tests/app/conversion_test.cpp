@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <wx/choice.h>
+#include <wx/notebook.h>
 #include <wx/colour.h>
 #include <wx/dir.h>
 #include <wx/filefn.h>
@@ -20,6 +21,7 @@
 #include "engine/decodehelper.h"
 #include "engine/imageconvert.h"
 #include "filebrowser/browserfactory.h"
+#include "app/texteditor.h"
 #include "support/decoderbreakers.h"
 #include "support/dialogs.h"
 #include "support/fixturebuilders.h"
@@ -87,6 +89,19 @@ protected:
         if (wxExecute(command, output, errors, wxEXEC_SYNC | wxEXEC_NODISABLE) != 0 || output.empty())
             return wxS("unreadable");
         return output[0];
+    }
+
+    // Whether the tree lists name beside the selected file.
+    bool TreeLists(const wxString& name) const
+    {
+        wxTreeCtrl* tree = browser->GetDirCtrl()->GetTreeCtrl();
+        const wxTreeItemId parent = tree->GetItemParent(tree->GetSelection());
+        wxTreeItemIdValue cookie;
+        for (wxTreeItemId item = tree->GetFirstChild(parent, cookie); item.IsOk();
+             item = tree->GetNextChild(parent, cookie))
+            if (tree->GetItemText(item) == name)
+                return true;
+        return false;
     }
 
     // The names of the folder's files, to see nothing extra was written.
@@ -264,8 +279,10 @@ TEST_F(Conversion, RefusedConversionsWriteNothing)
     {
         Click(ID_USE_SOURCE_FOLDER, true);
         c.arrange();
+        frame->SetStatusText(wxS("what was there"));
         EXPECT_EQ(ConvertExpectingMessage(), c.message) << c.what;
         EXPECT_EQ(FilesIn(folder), before) << c.what;
+        EXPECT_EQ(StatusText(), wxFileNameFromPath(browser->GetSelection()) + wxS(" was not converted.")) << c.what;
     }
 }
 
@@ -359,6 +376,8 @@ TEST_F(Conversion, BrokenFilesCannotBeLoaded)
         ASSERT_EQ(browser->GetSelection(), path);
         ASSERT_TRUE(workspace->CanConvertSelection()) << c.name;
         EXPECT_EQ(ConvertExpectingMessage(), wxS("Sorry, could not load this image file.")) << c.name;
+        // Not the stale "Converting ..." of the attempt.
+        EXPECT_EQ(StatusText(), wxString(c.name) + wxS(" was not converted.")) << c.name;
 
         ShownMessage shown;
         wxTEST_DIALOG(RunCommand(wxID_COPY), ExpectMessageBox(&shown));
@@ -425,10 +444,10 @@ TEST_F(Conversion, PhotosAreWrittenUpright)
     }
 }
 
-// The first bytes of a file tell its type when its name tells none or the
-// wrong one; whether a conversion is to the file's own type is still told
-// by its name.
-TEST_F(Conversion, TheContentTellsTheTypeAndTheNameTheSameType)
+// A picture's type is what its content says, whatever its name: a PNG
+// named .pbm is a PNG already, and a JPEG named .png would be written over
+// itself.
+TEST_F(Conversion, TheContentTellsTheType)
 {
     const wxString made = MakeTestDir(wxS("made"));
     const std::string halves = "-size 32x24 xc:red -size 32x24 xc:blue +append";
@@ -441,8 +460,7 @@ TEST_F(Conversion, TheContentTellsTheTypeAndTheNameTheSameType)
         const char* message;
     } cases[] = {
         {"png.pbm", "PNG24", "BMP", nullptr},
-        // .pbm names PNM, not PNG.
-        {"png.pbm", "PNG24", "PNG", nullptr},
+        {"png.pbm", "PNG24", "PNG", "Please select an image type different from the current selection's type."},
         {"jpeg.png", "JPEG", "BMP", nullptr},
         {"jpeg.png", "JPEG", "PNG", "Please select an image type different from the current selection's type."},
         {"photo", "JPEG", "PNG", nullptr},
@@ -604,24 +622,55 @@ TEST_F(Conversion, LongConversionShowsProgressAndCancelKeepsTheOldFile)
 }
 
 // The conversion converts what was selected when it started, wherever the
-// user goes meanwhile, and then selects its new file.
-TEST_F(Conversion, SelectionMovingOnDuringAConversionLeavesItAlone)
+// user goes meanwhile; its new file joins the tree, but the selection stays
+// where the user went: on another picture, or in an XPM file whose text
+// they are editing, which must not be thrown away.
+TEST_F(Conversion, SelectionMovingOnDuringAConversionStaysWhereTheUserWent)
 {
-    const wxString png = MakeImage(wxS("big.png"), 3000, 2000);
-    const wxString other = MakeImage(wxS("other.png"), 10, 10);
-    Select(png);
-    ChooseType(wxS("BMP"));
+    const wxString xpm = MakeImage(wxS("icon.xpm"), 4, 4);
+    const struct
+    {
+        const char* movesTo;
+        bool edits;
+    } cases[] = {{"other.png", false}, {"icon.xpm", true}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.movesTo);
+        const wxString png = MakeImage(wxS("big.png"), 3000, 2000);
+        const wxString other = MakeImage(wxS("other.png"), 10, 10);
+        const wxString movesTo = folder + wxS("/") + c.movesTo;
+        ASSERT_TRUE(!wxFileExists(folder + wxS("/big.bmp")) || wxRemoveFile(folder + wxS("/big.bmp")));
+        Select(png);
+        ChooseType(wxS("BMP"));
 
-    ClickConvert();
-    ASSERT_TRUE(workspace->IsConverting());
-    Select(other);
-    ASSERT_TRUE(WaitFor([&] { return !workspace->IsConverting(); }));
-    WaitForPreview();
+        ClickConvert();
+        ASSERT_TRUE(workspace->IsConverting());
+        Select(movesTo);
+        if (c.edits)
+        {
+            workspace->GetNotebook()->SetSelection(1);
+            ASSERT_EQ(workspace->GetXPMFilename(), xpm);
+            workspace->GetTextEditor()->AppendText(wxS("/* typed */"));
+            ASSERT_TRUE(workspace->GetImageModified());
+        }
+        ASSERT_TRUE(WaitFor([&] { return !workspace->IsConverting(); }));
+        wxYield();
 
-    EXPECT_EQ(Identify(folder + wxS("/big.bmp")), wxS("3000 2000"));
-    EXPECT_FALSE(wxFileExists(folder + wxS("/other.bmp")));
-    EXPECT_EQ(StatusText(), wxS("Successfully converted ") + folder + wxS("/big.bmp."));
-    EXPECT_EQ(browser->GetSelection(), folder + wxS("/big.bmp"));
+        EXPECT_EQ(Identify(folder + wxS("/big.bmp")), wxS("3000 2000"));
+        EXPECT_FALSE(wxFileExists(folder + wxS("/other.bmp")));
+        EXPECT_EQ(StatusText(), wxS("Successfully converted ") + folder + wxS("/big.bmp."));
+        EXPECT_EQ(browser->GetSelection(), movesTo);
+        EXPECT_FALSE(browser->IsPreviewPending());
+        EXPECT_TRUE(TreeLists(wxS("big.bmp")));
+        if (c.edits)
+        {
+            EXPECT_TRUE(workspace->GetImageModified());
+            EXPECT_TRUE(workspace->GetTextEditor()->GetValue().EndsWith(wxS("/* typed */")));
+            // Done with it: the typed text is dropped, as the user says.
+            workspace->SetImageModified(false);
+        }
+        workspace->GetNotebook()->SetSelection(0);
+    }
 }
 
 // The new file takes its sorted place in the tree, whose folder is not read

@@ -1,16 +1,20 @@
 // The new size that keeps the aspect ratio, and converting a whole folder
 // from the File menu, in the real frame.
 #include <set>
+#include <string>
+#include <vector>
 
 #include <wx/filename.h>
-#include <wx/progdlg.h>
 #include <wx/statusbr.h>
 #include <wx/timer.h>
 #include <wx/treectrl.h>
 
+#include "app/batchprogress.h"
+#include "app/texteditor.h"
 #include "app/mainframe.h"
 #include "filebrowser/browser.h"
 #include "filebrowser/browserfactory.h"
+#include "support/converttesting.h"
 #include "support/dialogs.h"
 #include "workspacetesting.h"
 
@@ -26,6 +30,14 @@ protected:
     {
         Select(picture);
         Click(ID_USE_ORIGINAL_SIZE, false);
+    }
+
+    // Runs "Convert folder..." from the File menu and waits until the batch
+    // has ended and the user has been told how it went.
+    void ConvertFolder()
+    {
+        RunCommand(ID_CONVERT_FOLDER);
+        EXPECT_TRUE(WaitFor([this] { return !workspace->IsConvertingFolder(); })) << "still converting";
     }
 
     // Types into a new-size field as the keyboard does, one event per text.
@@ -87,7 +99,7 @@ TEST_F(FolderConversionWindow, ConvertsTheFolderAndListsWhatFailedAndWhy)
     Select(good);
 
     ShownMessage shown;
-    wxTEST_DIALOG(RunCommand(ID_CONVERT_FOLDER), ExpectMessageBox(&shown));
+    wxTEST_DIALOG(ConvertFolder(), ExpectMessageBox(&shown));
 
     EXPECT_EQ(shown.message, wxS("3 images could not be converted:\n"
                                  "broken.png: Sorry, could not load this image file.\n"
@@ -108,25 +120,89 @@ TEST_F(FolderConversionWindow, ConvertsTheFolderAndListsWhatFailedAndWhy)
     EXPECT_TRUE(TreeLists(wxS("other.xpm")));
 }
 
-TEST_F(FolderConversionWindow, NeverReplacesAnotherPictureOfTheFolder)
+// New files that exist already, the outputs of an earlier run or another
+// picture of the folder, are asked about once: replaced, skipped or
+// nothing done at all.
+TEST_F(FolderConversionWindow, AsksOnceAboutNewFilesThatExistAlready)
 {
-    const wxString original = MakeImage(wxS("photo.png"), 8, 8);
-    MakeImage(wxS("photo.bmp"), 3, 3);
-    MakeImage(wxS("other.bmp"), 5, 4);
-    Select(original);
-    ChooseType(wxS("PNG"));
+    const struct
+    {
+        const char* what;
+        int answer;
+        wxSize photo;
+        bool otherWritten;
+        const char* status;
+    } cases[] = {
+        {"replace", wxID_YES, {3, 3}, true, "Converted 2 of 2 images."},
+        {"skip", wxID_NO, {8, 8}, true, "Converted 1 of 2 images. 1 existing file was kept."},
+        {"cancel", wxID_CANCEL, {8, 8}, false, ""},
+    };
+    // All made first: the tree lists a folder once.
+    std::vector<wxString> folders;
+    for (size_t index = 0; index < std::size(cases); ++index)
+    {
+        folders.push_back(MakeTestDir(wxS("existing")));
+        MakeImage(wxS("photo.png"), 8, 8, folders.back());
+        MakeImage(wxS("photo.bmp"), 3, 3, folders.back());
+        MakeImage(wxS("other.bmp"), 5, 4, folders.back());
+    }
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        folder = folders[&c - cases];
+        const wxString original = folder + wxS("/photo.png");
+        Select(original);
+        ChooseType(wxS("PNG"));
+        frame->SetStatusText(wxString());
+
+        ShownMessage shown;
+        wxTEST_DIALOG(ConvertFolder(), ExpectMessageBox(&shown, c.answer));
+        EXPECT_EQ(shown.message, wxS("1 of the 2 new files exists already."));
+        EXPECT_EQ(StatusText(), wxString(c.status));
+        wxImage kept;
+        ASSERT_TRUE(kept.LoadFile(original));
+        EXPECT_EQ(kept.GetSize(), c.photo);
+        EXPECT_EQ(wxFileExists(folder + wxS("/other.png")), c.otherWritten);
+        EXPECT_EQ(browser->GetSelection(), original);
+    }
+}
+
+// A second run finds the first run's files: it asks, instead of listing
+// every picture as a failure.
+TEST_F(FolderConversionWindow, ASecondRunAsksAboutTheFirstRunsFiles)
+{
+    const wxString first = MakeImage(wxS("a.png"), 4, 4);
+    MakeImage(wxS("b.bmp"), 5, 5);
+    Select(first);
+    ConvertFolder();
+    EXPECT_EQ(StatusText(), wxS("Converted 2 of 2 images."));
 
     ShownMessage shown;
-    wxTEST_DIALOG(RunCommand(ID_CONVERT_FOLDER), ExpectMessageBox(&shown));
+    wxTEST_DIALOG(ConvertFolder(), ExpectMessageBox(&shown, wxID_NO));
+    EXPECT_EQ(shown.message, wxS("2 of the 2 new files exist already."));
+    EXPECT_EQ(StatusText(), wxS("Converted 0 of 2 images. 2 existing files were kept."));
+}
 
-    EXPECT_EQ(shown.message, wxS("1 image could not be converted:\n"
-                                 "photo.bmp: Its new file would replace the picture photo.png, so it was left alone."));
-    EXPECT_EQ(StatusText(), wxS("Converted 1 of 2 images."));
-    wxImage kept;
-    ASSERT_TRUE(kept.LoadFile(original));
-    EXPECT_EQ(kept.GetSize(), wxSize(8, 8));
-    ASSERT_TRUE(kept.LoadFile(folder + wxS("/other.png")));
-    EXPECT_EQ(kept.GetSize(), wxSize(5, 4));
+// Converting a folder lists the new files and leaves the selection, and an
+// XPM text being edited, alone.
+TEST_F(FolderConversionWindow, LeavesTheSelectionAndTheEditedTextAlone)
+{
+    const wxString xpm = MakeImage(wxS("icon.xpm"), 4, 4);
+    MakeImage(wxS("photo.png"), 6, 6);
+    Select(xpm);
+    workspace->GetNotebook()->SetSelection(1);
+    ASSERT_EQ(workspace->GetXPMFilename(), xpm);
+    workspace->GetTextEditor()->AppendText(wxS("/* typed */"));
+    ChooseType(wxS("BMP"));
+
+    ConvertFolder();
+    EXPECT_EQ(StatusText(), wxS("Converted 2 of 2 images."));
+    EXPECT_EQ(browser->GetSelection(), xpm);
+    EXPECT_TRUE(workspace->GetImageModified());
+    EXPECT_TRUE(workspace->GetTextEditor()->GetValue().EndsWith(wxS("/* typed */")));
+    EXPECT_TRUE(TreeLists(wxS("icon.bmp")));
+    EXPECT_TRUE(TreeLists(wxS("photo.bmp")));
+    workspace->SetImageModified(false);
 }
 
 TEST_F(FolderConversionWindow, RefusesOptionsAConversionWouldRefuse)
@@ -134,7 +210,7 @@ TEST_F(FolderConversionWindow, RefusesOptionsAConversionWouldRefuse)
     SelectForTypedSize(MakeImage(wxS("picture.png"), 10, 10));
     Type(ID_NEW_WIDTH, wxS("0"));
     ShownMessage shown;
-    wxTEST_DIALOG(RunCommand(ID_CONVERT_FOLDER), ExpectMessageBox(&shown));
+    wxTEST_DIALOG(ConvertFolder(), ExpectMessageBox(&shown));
     EXPECT_EQ(shown.message, wxS("Please enter a new width and height of at least one pixel."));
     EXPECT_EQ(FileNamesIn(folder), std::set<wxString>{wxS("picture.png")});
 }
@@ -144,7 +220,7 @@ TEST_F(FolderConversionWindow, SaysSoWhenTheFolderHoldsNoImages)
     ASSERT_TRUE(WriteTextFile(folder + wxS("/readme.txt"), "words"));
     SelectFolder();
     ShownMessage shown;
-    wxTEST_DIALOG(RunCommand(ID_CONVERT_FOLDER), ExpectMessageBox(&shown));
+    wxTEST_DIALOG(ConvertFolder(), ExpectMessageBox(&shown));
     EXPECT_EQ(shown.message, wxS("There are no images to convert in this folder."));
 }
 
@@ -154,15 +230,13 @@ TEST_F(FolderConversionWindow, CancelInTheProgressDialogStopsAndLeavesOnlyWholeF
         MakeImage(wxString::Format(wxS("photo%d.png"), index), 1600, 1200);
     SelectFolder();
 
-    // The user presses Cancel as soon as the dialog shows. The dialog lets
-    // only the window system's events through while it runs, timers among
-    // them.
+    // The user presses Cancel as soon as the dialog shows.
     bool pressed = false;
     wxTimer presser;
     presser.Bind(wxEVT_TIMER, [&pressed, &presser](wxTimerEvent&) {
         for (wxWindow* window : wxTopLevelWindows)
         {
-            wxProgressDialog* progress = wxDynamicCast(window, wxProgressDialog);
+            auto* progress = dynamic_cast<tvBatchProgressDialog*>(window);
             wxWindow* cancel = progress ? progress->FindWindow(wxID_CANCEL) : nullptr;
             if (!cancel)
                 continue;
@@ -175,7 +249,7 @@ TEST_F(FolderConversionWindow, CancelInTheProgressDialogStopsAndLeavesOnlyWholeF
         presser.StartOnce(10);
     });
     presser.StartOnce(10);
-    RunCommand(ID_CONVERT_FOLDER);
+    ConvertFolder();
 
     ASSERT_TRUE(pressed);
     EXPECT_TRUE(StatusText().StartsWith(wxS("Stopped after converting "))) << StatusText();
@@ -192,4 +266,69 @@ TEST_F(FolderConversionWindow, CancelInTheProgressDialogStopsAndLeavesOnlyWholeF
         EXPECT_TRUE(converted.LoadFile(folder + wxS("/") + name)) << name;
     }
     EXPECT_LT(written, 8);
+}
+
+namespace {
+
+// The names of the files a report names: "name: reason" lines of the
+// window's message, or "tavolux-convert: path: message" lines of the
+// command line's standard error.
+std::set<wxString> NamedFiles(const wxString& report, const wxString& prefix)
+{
+    std::set<wxString> names;
+    for (const wxString& line : wxSplit(report, wxS('\n'), wxS('\0')))
+    {
+        const wxString rest = line.Mid(prefix.length());
+        if (!line.StartsWith(prefix) || !rest.Contains(wxS(": ")))
+            continue;
+        const wxString path = rest.BeforeFirst(wxS(':'));
+        names.insert(wxFileName(path).GetFullName());
+    }
+    return names;
+}
+
+} // namespace
+
+// The window and tavolux-convert make one plan of one folder: the same
+// pictures (told by their content), the same new files, the same files
+// refused, and the same existing files kept.
+TEST_F(FolderConversionWindow, TheWindowAndTheCommandLinePlanAFolderAlike)
+{
+    MakeImage(wxS("a.png"), 4, 4);
+    MakeImage(wxS("b.bmp"), 5, 5);
+    MakeImage(wxS("twin.png"), 3, 3);
+    MakeImage(wxS("twin.bmp"), 3, 3);
+    MakeImage(wxS("already.xpm"), 2, 2);
+    MakeImage(wxS(".hidden.png"), 2, 2);
+    wxImage jpeg(6, 4);
+    ASSERT_TRUE(jpeg.SaveFile(folder + wxS("/IMG_0001"), wxBITMAP_TYPE_JPEG));
+    ASSERT_TRUE(WriteTextFile(folder + wxS("/broken.png"), "not a picture"));
+    ASSERT_TRUE(WriteTextFile(folder + wxS("/notes.txt"), "words"));
+    // The outputs of an earlier run, kept by both.
+    const wxString byWindow = MakeTestDir(wxS("window")), byCommand = MakeTestDir(wxS("command"));
+    ASSERT_TRUE(WriteTextFile(byWindow + wxS("/b.xpm"), "kept"));
+    ASSERT_TRUE(WriteTextFile(byCommand + wxS("/b.xpm"), "kept"));
+
+    SelectFolder();
+    Click(ID_USE_SOURCE_FOLDER, false);
+    tvImageWindow::SetFolderPrompt([&](wxWindow*, const wxString&, const wxString&) { return byWindow; });
+    wxCommandEvent browse(wxEVT_BUTTON, ID_BROWSE_DESTINATION);
+    workspace->ProcessWindowEvent(browse);
+    ShownMessage asked, told;
+    wxTEST_DIALOG(ConvertFolder(), ExpectMessageBox(&asked, wxID_NO), ExpectMessageBox(&told));
+
+    const ProgramRun run = converttesting::Convert(
+        {"--to", "xpm", "--output", std::string(byCommand.fn_str()), std::string(folder.fn_str())}, "");
+    EXPECT_EQ(run.status, 1) << run.err;
+
+    EXPECT_EQ(FileNamesIn(byWindow), FileNamesIn(byCommand));
+    EXPECT_EQ(FileNamesIn(byWindow), (std::set<wxString>{wxS("IMG_0001.xpm"), wxS("a.xpm"), wxS("b.xpm")}));
+    EXPECT_EQ(ReadTextFile(byWindow + wxS("/b.xpm")), "kept");
+    EXPECT_EQ(ReadTextFile(byCommand + wxS("/b.xpm")), "kept");
+    const std::set<wxString> refused = NamedFiles(told.message, wxString());
+    EXPECT_EQ(refused, (std::set<wxString>{wxS("broken.png"), wxS("twin.bmp"), wxS("twin.png")}));
+    std::set<wxString> refusedByCommand = NamedFiles(wxString::FromUTF8(run.err), wxS("tavolux-convert: "));
+    // The command line names the kept file as skipped, beside the refusals.
+    EXPECT_EQ(refusedByCommand.erase(wxS("b.xpm")), 1u);
+    EXPECT_EQ(refusedByCommand, refused);
 }

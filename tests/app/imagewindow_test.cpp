@@ -577,28 +577,77 @@ TEST_F(XpmEditing, EditAndSaveBackToTheFile)
     EXPECT_FALSE(SaveEnabled());
 }
 
-TEST_F(XpmEditing, OtherSelectionsDiscardUnsavedEdits)
+// Leaving an XPM file whose text was typed in asks whether to save it;
+// the answer is done, and a text left as it was asks nothing.
+TEST_F(XpmEditing, LeavingUnsavedEditsAsksToSaveOrDiscardThem)
 {
     const wxString xpm = MakeImage(wxS("icon.xpm"), 4, 3);
     const std::string original = ReadTextFile(xpm);
     const wxString png = MakeImage(wxS("photo.png"), 4, 3);
-
+    const struct
+    {
+        const char* what;
+        bool types;
+        int answer;
+        std::string onDisk;
+    } cases[] = {
+        {"untouched", false, 0, original},
+        {"discarded", true, wxID_NO, original},
+        {"saved", true, wxID_YES, original + "typed"},
+    };
     ShowEditor();
-    Select(xpm);
-    Editor()->AppendText(wxS("lost"));
-    Select(png);
-    EXPECT_FALSE(Editor()->IsEnabled());
-    EXPECT_TRUE(Editor()->GetValue().empty());
-    EXPECT_FALSE(SaveEnabled());
-    EXPECT_EQ(ReadTextFile(xpm), original);
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(WriteTextFile(xpm, original));
+        Select(xpm);
+        ASSERT_EQ(Editor()->GetValue().utf8_string(), original);
+        if (c.types)
+            Editor()->AppendText(wxS("typed"));
 
-    // Back to the XPM file: read from disk again.
+        ShownMessage shown;
+        if (c.answer == 0)
+        {
+            Select(png);
+        }
+        else
+        {
+            wxTEST_DIALOG(Select(png), ExpectMessageBox(&shown, c.answer));
+        }
+        EXPECT_EQ(shown.shown, c.answer != 0);
+        EXPECT_EQ(shown.message, shown.shown ? wxS("Save changes to icon.xpm?") : wxString());
+        EXPECT_FALSE(Editor()->IsEnabled());
+        EXPECT_TRUE(Editor()->GetValue().empty());
+        EXPECT_FALSE(SaveEnabled());
+        EXPECT_EQ(ReadTextFile(xpm), c.onDisk);
+    }
+
+    // Back to the XPM file: read from disk again. With nothing selected for
+    // editing, saving does nothing.
     Select(xpm);
-    EXPECT_EQ(Editor()->GetValue().utf8_string(), original);
-    // With nothing selected for editing, saving does nothing.
+    EXPECT_EQ(Editor()->GetValue().utf8_string(), original + "typed");
     SelectFolder();
     EXPECT_FALSE(workspace->SaveXPM());
-    EXPECT_EQ(ReadTextFile(xpm), original);
+}
+
+// Closing with typed text asks too; whatever the answer, the program ends.
+TEST_F(XpmEditing, ClosingWithUnsavedEditsAsksToSaveThem)
+{
+    const wxString xpm = MakeImage(wxS("icon.xpm"), 4, 3);
+    const std::string original = ReadTextFile(xpm);
+    ShowEditor();
+    Select(xpm);
+    Editor()->AppendText(wxS("typed"));
+
+    ShownMessage shown;
+    wxTEST_DIALOG(frame->Close(true), ExpectMessageBox(&shown, wxID_YES));
+    wxTheApp->ProcessIdle();
+    EXPECT_EQ(shown.message, wxS("Save changes to icon.xpm?"));
+    EXPECT_EQ(ReadTextFile(xpm), original + "typed");
+    EXPECT_EQ(wxTheApp->GetTopWindow(), nullptr);
+
+    frame =
+        new apMainFrame(nullptr, wxID_ANY, wxS("Tavolux"), wxDefaultPosition, wxSize(800, 700), wxDEFAULT_FRAME_STYLE);
 }
 
 TEST_F(XpmEditing, UpperCaseExtensionIsEditedToo)

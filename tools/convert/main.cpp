@@ -1,11 +1,9 @@
 // tavolux-convert: the engine's conversions on the command line, for build
 // scripts and batches; no window and no display. See tavolux-convert(1).
 #include <algorithm>
-#include <csignal>
 #include <cstdio>
 #include <string>
 
-#include <sched.h>
 #include <unistd.h>
 
 #include <wx/image.h>
@@ -15,10 +13,11 @@
 #include <wx/imagxpm.h>
 #include <wx/init.h>
 
-#include "batch.h"
+#include "engine/batchconversion.h"
 #include "engine/filenames.h"
 #include "engine/imagereader.h"
 #include "engine/vipsreader.h"
+#include "interruption.h"
 #include "options.h"
 #include "plan.h"
 #include "report.h"
@@ -29,42 +28,6 @@ using namespace tavolux::cli;
 
 constexpr int kExitFailed = 1;
 constexpr int kExitUsage = 2;
-
-volatile std::sig_atomic_t g_signal = 0;
-
-extern "C" void OnSignal(int number)
-{
-    g_signal = number;
-}
-
-// The first signal stops the batch cleanly; the handler goes with it, so a
-// second one ends the program at once (which leaves no partial file either).
-void CatchSignals()
-{
-    struct sigaction action = {};
-    action.sa_handler = OnSignal;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART | SA_RESETHAND;
-    for (int number : {SIGINT, SIGTERM, SIGHUP})
-        sigaction(number, &action, nullptr);
-}
-
-// Ends the way the signal would have ended us, so a calling shell or script
-// sees the interruption (status 128 + the signal's number) and stops too.
-[[noreturn]] void EndBySignal(int number)
-{
-    std::signal(number, SIG_DFL);
-    std::raise(number);
-    std::_Exit(128 + number);
-}
-
-int ProcessorCount()
-{
-    cpu_set_t allowed;
-    if (sched_getaffinity(0, sizeof allowed, &allowed) == 0)
-        return std::max(1, CPU_COUNT(&allowed));
-    return std::max(1L, sysconf(_SC_NPROCESSORS_ONLN));
-}
 
 // The writers the output types need; BMP's is always there.
 void AddImageWriters()
@@ -84,7 +47,7 @@ int UsageError(const std::string& error)
 
 int DryRun(const Plan& plan, Report& report)
 {
-    for (const Job& job : plan.jobs)
+    for (const tvPlannedJob& job : plan.jobs)
     {
         std::printf("%s -> %s\n", static_cast<const char*>(job.source.fn_str()),
                     static_cast<const char*>(job.destination.fn_str()));
@@ -120,20 +83,27 @@ int Convert(const Options& options)
     // to the thread it is called on.
     tvStartImageReaders();
     tvSetVipsThreadsPerPicture(1);
-    CatchSignals();
-    BatchObserver observer;
-    observer.finished = [&report](const Outcome& outcome) {
-        report.Finished(outcome);
+    // The batch runs on workers; this thread hears of it, and of a signal,
+    // through the mailbox.
+    tvTaskMailbox mailbox;
+    bool ended = false;
+    tvBatchConversion::Observer observer;
+    observer.finished = [&report](const tvPlannedJob& job, const tvFileOutcome& outcome) {
+        report.Finished(job, outcome);
     };
     observer.progress = [&report](double share) {
         report.Progress(share);
     };
-    observer.shouldStop = [] {
-        return g_signal != 0;
+    observer.ended = [&ended] {
+        ended = true;
     };
-    RunBatch(plan.jobs, options, observer);
+    tvBatchConversion batch(plan.jobs, tvConversionSettings{options.typeName, options.size}, options.jobs,
+                            mailbox.Poster(), observer);
+    const InterruptionWatch interruption(mailbox.Poster(), [&batch] { batch.Cancel(); });
+    batch.Start();
+    mailbox.RunUntil([&ended] { return ended; });
 
-    const int signal = g_signal;
+    const int signal = interruption.Signal();
     report.Summary(false, signal != 0);
     if (signal != 0)
         EndBySignal(signal);
@@ -155,7 +125,7 @@ int main(int argc, char** argv)
 
     Options options;
     std::string error;
-    switch (ParseCommandLine(argc, argv, ProcessorCount(), options, error))
+    switch (ParseCommandLine(argc, argv, tvTaskPool::ProcessorCount(), options, error))
     {
     case CommandLine::ShowHelp: std::printf("%s\n%s", kUsage, kHelp); return 0;
     case CommandLine::ShowVersion: std::printf("tavolux-convert %s\n", TAVOLUX_VERSION); return 0;

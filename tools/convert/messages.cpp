@@ -17,7 +17,12 @@ std::string SameOutputMessage(const wxString& other, const wxString& destination
            std::string(destination.fn_str());
 }
 
-std::string TooLargeMessage(const PixelSize& size)
+std::string ReplacesSourceMessage(const wxString& other)
+{
+    return "not converted: its output would replace " + std::string(other.fn_str()) + ", which is converted too";
+}
+
+std::string TooLargeMessage(const tvPixelSize& size)
 {
     return "Sorry, the new size " + std::to_string(size.width) + "x" + std::to_string(size.height) + " is more than " +
            std::to_string(tvMAX_IMAGE_PIXELS) + " pixels.";

@@ -5,7 +5,7 @@
 
 #include <wx/string.h>
 
-#include "sizing.h"
+#include "engine/targetsize.h"
 
 namespace tavolux::cli {
 
@@ -21,8 +21,11 @@ extern const char* const kSkipped;
 // For a source whose output would be the same file as other's.
 std::string SameOutputMessage(const wxString& other, const wxString& destination);
 
+// For a source whose output would replace other, which is converted too.
+std::string ReplacesSourceMessage(const wxString& other);
+
 // For a picture whose size option gives more pixels than are allowed.
-std::string TooLargeMessage(const PixelSize& size);
+std::string TooLargeMessage(const tvPixelSize& size);
 
 } // namespace tavolux::cli
 

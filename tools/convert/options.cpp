@@ -6,6 +6,7 @@
 #include <getopt.h>
 
 #include "engine/imagereader.h"
+#include "sizing.h"
 
 namespace tavolux::cli {
 
@@ -108,10 +109,10 @@ bool ParseSide(const std::string& option, const std::string& text, int& side, st
     return true;
 }
 
-bool SetSize(SizeRequest::Kind kind, const std::string& option, const std::string& text, Options& options,
+bool SetSize(tvSizeRequest::Kind kind, const std::string& option, const std::string& text, Options& options,
              std::string& error)
 {
-    if (options.size.kind != SizeRequest::Kind::Original && options.size.kind != kind)
+    if (options.size.kind != tvSizeRequest::Kind::Original && options.size.kind != kind)
     {
         error = "only one of --size, --width, --height and --fit may be given";
         return false;
@@ -119,8 +120,8 @@ bool SetSize(SizeRequest::Kind kind, const std::string& option, const std::strin
     options.size.kind = kind;
     switch (kind)
     {
-    case SizeRequest::Kind::Width: return ParseSide(option, text, options.size.value.x, error);
-    case SizeRequest::Kind::Height: return ParseSide(option, text, options.size.value.y, error);
+    case tvSizeRequest::Kind::Width: return ParseSide(option, text, options.size.value.x, error);
+    case tvSizeRequest::Kind::Height: return ParseSide(option, text, options.size.value.y, error);
     default:
     {
         std::string message;
@@ -159,19 +160,19 @@ CommandLine ParseCommandLine(int argc, char** argv, int defaultJobs, Options& op
             typeGiven = true;
             break;
         case kSize:
-            if (!SetSize(SizeRequest::Kind::Exact, "--size", value, options, error))
+            if (!SetSize(tvSizeRequest::Kind::Exact, "--size", value, options, error))
                 return CommandLine::UsageError;
             break;
         case kWidth:
-            if (!SetSize(SizeRequest::Kind::Width, "--width", value, options, error))
+            if (!SetSize(tvSizeRequest::Kind::Width, "--width", value, options, error))
                 return CommandLine::UsageError;
             break;
         case kHeight:
-            if (!SetSize(SizeRequest::Kind::Height, "--height", value, options, error))
+            if (!SetSize(tvSizeRequest::Kind::Height, "--height", value, options, error))
                 return CommandLine::UsageError;
             break;
         case kFit:
-            if (!SetSize(SizeRequest::Kind::Fit, "--fit", value, options, error))
+            if (!SetSize(tvSizeRequest::Kind::Fit, "--fit", value, options, error))
                 return CommandLine::UsageError;
             break;
         case 'o':
@@ -213,7 +214,7 @@ CommandLine ParseCommandLine(int argc, char** argv, int defaultJobs, Options& op
 
     if (!typeGiven)
         error = "the output type is missing: give --to xpm, png, bmp, jpeg, tiff or inc";
-    else if (options.typeName == "INC" && options.size.kind != SizeRequest::Kind::Original)
+    else if (options.typeName == "INC" && options.size.kind != tvSizeRequest::Kind::Original)
         error = "--to inc writes the file's bytes as they are: it takes no size option";
     else if (options.inputs.empty())
         error = "no file or folder to convert";

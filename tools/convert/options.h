@@ -6,7 +6,7 @@
 
 #include <wx/string.h>
 
-#include "sizing.h"
+#include "engine/targetsize.h"
 
 namespace tavolux::cli {
 
@@ -16,7 +16,7 @@ struct Options
     // The engine's name of the output type: "XPM", "PNG", "BMP", "JPEG",
     // "TIFF" or "INC".
     wxString typeName;
-    SizeRequest size;
+    tvSizeRequest size;
     // Empty: beside each source.
     wxString outputFolder;
     bool recursive = false;

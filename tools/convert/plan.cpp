@@ -4,18 +4,13 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <map>
-#include <set>
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <wx/filefn.h>
 
-#include "engine/imageconvert.h"
-#include "engine/imagetype.h"
 #include "messages.h"
 
 namespace tavolux::cli {
@@ -27,181 +22,18 @@ std::string Bytes(const wxString& path)
     return std::string(path.fn_str());
 }
 
-wxString FromBytes(const std::string& bytes)
+std::string NoteMessage(const tvPlanNote& note)
 {
-    return wxString(bytes.c_str(), *wxConvFileName);
-}
-
-wxString Join(const wxString& folder, const wxString& name)
-{
-    if (folder.empty() || name.empty())
-        return folder + name;
-    return folder.EndsWith(wxS("/")) ? folder + name : folder + wxS("/") + name;
-}
-
-// "photos//" names the folder "photos"; "/" stays.
-wxString WithoutTrailingSlashes(wxString path)
-{
-    while (path.length() > 1 && path.EndsWith(wxS("/")))
-        path.RemoveLast();
-    return path;
-}
-
-// The absolute path with "." and ".." taken out by their spelling, so two
-// spellings of one path compare equal.
-std::string PathKey(const wxString& path)
-{
-    std::string whole = Bytes(path);
-    if (whole.empty() || whole[0] != '/')
+    switch (note.kind)
     {
-        char* current = getcwd(nullptr, 0);
-        whole = std::string(current ? current : "") + "/" + whole;
-        std::free(current);
+    case tvPlanNote::Kind::NoSuchFile: return kNoSuchFile;
+    case tvPlanNote::Kind::CannotRead: return kCouldNotLoad;
+    case tvPlanNote::Kind::CannotReadFolder: return kCouldNotReadFolder;
+    case tvPlanNote::Kind::SameType: return kSameType;
+    case tvPlanNote::Kind::SameOutput: return SameOutputMessage(note.other, note.destination);
+    case tvPlanNote::Kind::ReplacesSource: return ReplacesSourceMessage(note.other);
     }
-    std::vector<std::string> parts;
-    std::string::size_type start = 0;
-    while (start <= whole.size())
-    {
-        const std::string::size_type end = std::min(whole.find('/', start), whole.size());
-        const std::string part = whole.substr(start, end - start);
-        if (part == "..")
-        {
-            if (!parts.empty())
-                parts.pop_back();
-        }
-        else if (!part.empty() && part != ".")
-        {
-            parts.push_back(part);
-        }
-        start = end + 1;
-    }
-    std::string key;
-    for (const std::string& part : parts)
-        key += "/" + part;
-    return key.empty() ? "/" : key;
-}
-
-// A source file and the folder its output goes into.
-struct Source
-{
-    wxString path;
-    wxString outputFolder;
-};
-
-// The pictures of a folder scan: files whose extension names a type the
-// program reads, other than the output type (the outputs of an earlier
-// run, say), and not hidden. Names come sorted, byte by byte.
-class FolderScan
-{
-public:
-    FolderScan(const Options& options, std::vector<Source>& sources, std::vector<Note>& notes)
-        : m_options(options),
-          m_sources(sources),
-          m_notes(notes),
-          m_outputType(wxDetermineImageType(wxS("x") + tvOutputTypeExtension(options.typeName)))
-    {}
-
-    // relative: the subfolder below the folder named on the command line,
-    // mirrored below --output.
-    void Scan(const wxString& folder, const wxString& relative)
-    {
-        std::vector<std::string> files, folders;
-        if (!List(folder, files, folders))
-        {
-            m_notes.push_back({Note::Kind::Failed, folder, kCouldNotReadFolder});
-            return;
-        }
-        const wxString output = m_options.outputFolder.empty() ? folder : Join(m_options.outputFolder, relative);
-        for (const std::string& name : files)
-            m_sources.push_back({Join(folder, FromBytes(name)), output});
-        if (m_options.recursive)
-            for (const std::string& name : folders)
-                Scan(Join(folder, FromBytes(name)), Join(relative, FromBytes(name)));
-    }
-
-private:
-    bool List(const wxString& folder, std::vector<std::string>& files, std::vector<std::string>& folders)
-    {
-        const std::string base = Bytes(folder);
-        DIR* listing = opendir(base.c_str());
-        if (!listing)
-            return false;
-        while (const dirent* entry = readdir(listing))
-        {
-            const std::string name = entry->d_name;
-            if (name.empty() || name[0] == '.')
-                continue;
-            const std::string path = base + "/" + name;
-            struct stat status;
-            // Linked folders are not followed (they can loop); linked files
-            // are.
-            if (lstat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode))
-                folders.push_back(name);
-            else if (stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode) && IsPictureToConvert(name))
-                files.push_back(name);
-        }
-        closedir(listing);
-        std::sort(files.begin(), files.end());
-        std::sort(folders.begin(), folders.end());
-        return true;
-    }
-
-    bool IsPictureToConvert(const std::string& name) const
-    {
-        const int type = wxDetermineImageType(FromBytes(name));
-        return type != -1 && type != m_outputType;
-    }
-
-    const Options& m_options;
-    std::vector<Source>& m_sources;
-    std::vector<Note>& m_notes;
-    // -1 for C arrays.
-    const int m_outputType;
-};
-
-std::vector<Source> FindSources(const Options& options, std::vector<Note>& notes)
-{
-    std::vector<Source> sources;
-    FolderScan scan(options, sources, notes);
-    for (const wxString& input : options.inputs)
-    {
-        const wxString path = WithoutTrailingSlashes(input);
-        struct stat status;
-        if (stat(Bytes(path).c_str(), &status) != 0)
-            notes.push_back(
-                {Note::Kind::Failed, input, errno == ENOENT || errno == ENOTDIR ? kNoSuchFile : kCouldNotLoad});
-        else if (S_ISDIR(status.st_mode))
-            scan.Scan(path, wxString());
-        else
-            sources.push_back({path, options.outputFolder.empty() ? wxPathOnly(path) : options.outputFolder});
-    }
-    // A file named twice, or named and in a named folder, is converted once.
-    std::set<std::string> seen;
-    sources.erase(std::remove_if(sources.begin(), sources.end(),
-                                 [&seen](const Source& source) { return !seen.insert(PathKey(source.path)).second; }),
-                  sources.end());
-    return sources;
-}
-
-wxString DestinationOf(const Source& source, const wxString& typeName)
-{
-    if (!source.outputFolder.empty())
-        return tvMakeDestinationPath(source.outputFolder, source.path, typeName);
-    // A source without a folder part: its output has none either.
-    return tvMakeDestinationPath(wxS("."), source.path, typeName).Mid(2);
-}
-
-bool IsOwnType(const Source& source, const wxString& destination, const wxString& typeName)
-{
-    if (typeName == wxS("INC"))
-        return PathKey(source.path) == PathKey(destination);
-    return wxDetermineImageType(source.path) == wxDetermineImageType(destination);
-}
-
-bool Exists(const wxString& path)
-{
-    struct stat status;
-    return lstat(Bytes(path).c_str(), &status) == 0;
+    return kCouldNotLoad;
 }
 
 // mkdir -p; errno tells why it failed.
@@ -243,43 +75,21 @@ bool CanWriteInto(const wxString& folder, std::string& reason)
 
 Plan MakePlan(const Options& options)
 {
+    tvBatchRequest request;
+    request.inputs = options.inputs;
+    request.typeName = options.typeName;
+    request.outputFolder = options.outputFolder;
+    request.recursive = options.recursive;
+    tvBatchPlan planned = tvMakeBatchPlan(request);
+
     Plan plan;
-    std::vector<Source> sources = FindSources(options, plan.notes);
-
-    std::vector<Job> candidates;
-    for (const Source& source : sources)
-    {
-        const wxString destination = DestinationOf(source, options.typeName);
-        if (IsOwnType(source, destination, options.typeName))
-            plan.notes.push_back({Note::Kind::Failed, source.path, kSameType});
-        else
-            candidates.push_back({source.path, destination});
-    }
-
-    std::map<std::string, std::vector<const Job*>> byDestination;
-    for (const Job& job : candidates)
-        byDestination[PathKey(job.destination)].push_back(&job);
-
-    std::set<std::string> folders;
-    for (const Job& job : candidates)
-    {
-        const std::vector<const Job*>& sharing = byDestination[PathKey(job.destination)];
-        if (sharing.size() > 1)
-        {
-            const Job* other = sharing[sharing[0] == &job ? 1 : 0];
-            plan.notes.push_back({Note::Kind::Failed, job.source, SameOutputMessage(other->source, job.destination)});
-            continue;
-        }
-        if (Exists(job.destination) && !options.force)
-        {
+    for (const tvPlanNote& note : planned.notes)
+        plan.notes.push_back({Note::Kind::Failed, note.file, NoteMessage(note)});
+    if (!options.force)
+        for (const tvPlannedJob& job : planned.TakeExisting())
             plan.notes.push_back({Note::Kind::Skipped, job.destination, kSkipped});
-            continue;
-        }
-        plan.jobs.push_back(job);
-        const wxString folder = wxPathOnly(job.destination);
-        if (folders.insert(PathKey(folder.empty() ? wxString(wxS(".")) : folder)).second)
-            plan.folders.push_back(folder.empty() ? wxString(wxS(".")) : folder);
-    }
+    plan.jobs = std::move(planned.jobs);
+    plan.folders = std::move(planned.folders);
     return plan;
 }
 

@@ -6,16 +6,10 @@
 
 #include <wx/string.h>
 
+#include "engine/batchplan.h"
 #include "options.h"
 
 namespace tavolux::cli {
-
-// One file to convert.
-struct Job
-{
-    wxString source;
-    wxString destination;
-};
 
 // Something to tell about a file before any work starts.
 struct Note
@@ -34,16 +28,16 @@ struct Note
 
 struct Plan
 {
-    std::vector<Job> jobs;
+    std::vector<tvPlannedJob> jobs;
     // In the order of the inputs.
     std::vector<Note> notes;
     // Every folder the jobs write into, once each.
     std::vector<wxString> folders;
 };
 
-// Finds the files the inputs stand for, names their outputs and leaves out
-// what must not or need not be converted, saying why. Reads folders and
-// looks at files; writes nothing.
+// The engine's plan of the inputs (the same the window makes of a folder),
+// told in the command line's words; an existing output is skipped unless
+// --force. Reads folders and looks at files; writes nothing.
 Plan MakePlan(const Options& options);
 
 // Makes the folders that are missing (unless only checking) and makes sure

@@ -1,5 +1,7 @@
 #include "report.h"
 
+#include "messages.h"
+
 namespace tavolux::cli {
 
 namespace {
@@ -33,17 +35,18 @@ void Report::Converted()
     ++m_done;
 }
 
-void Report::Finished(const Outcome& outcome)
+void Report::Finished(const tvPlannedJob& job, const tvFileOutcome& outcome)
 {
     switch (outcome.result)
     {
-    case Outcome::Result::Converted: Converted(); break;
-    case Outcome::Result::Failed:
-        Failed(outcome.file, outcome.message);
-        ++m_done;
-        break;
-    case Outcome::Result::Cancelled: break;
+    case tvCONVERT_OK: Converted(); return;
+    case tvCONVERT_CANCELLED: return;
+    case tvCONVERT_SAME_TYPE: Failed(job.source, kSameType); break;
+    case tvCONVERT_BAD_SIZE: Failed(job.source, TooLargeMessage(outcome.size)); break;
+    case tvCONVERT_LOAD_FAILED: Failed(job.source, kCouldNotLoad); break;
+    case tvCONVERT_SAVE_FAILED: Failed(job.destination, kCouldNotSave); break;
     }
+    ++m_done;
 }
 
 void Report::Progress(double share)

@@ -6,7 +6,8 @@
 
 #include <wx/string.h>
 
-#include "convertjob.h"
+#include "engine/batchplan.h"
+#include "engine/convertfile.h"
 #include "progressbar.h"
 
 namespace tavolux::cli {
@@ -25,7 +26,8 @@ public:
     void Skipped(const wxString& file, const std::string& message);
     // A file converted, or seen to be convertible in a dry run.
     void Converted();
-    void Finished(const Outcome& outcome);
+    // How a job ended; a cancelled one is not counted.
+    void Finished(const tvPlannedJob& job, const tvFileOutcome& outcome);
     void Progress(double share);
     // A message that concerns no one file.
     void Error(const std::string& message);

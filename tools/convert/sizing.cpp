@@ -3,37 +3,9 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "engine/aspectratio.h"
 #include "engine/imagereader.h"
 
 namespace tavolux::cli {
-
-PixelSize ResolveSize(const SizeRequest& request, const wxSize& original)
-{
-    // Sides of 2^27 at most: the products below stay far inside 64 bits.
-    const std::uint64_t width = original.x, height = original.y;
-    const std::uint64_t wantedWidth = request.value.x, wantedHeight = request.value.y;
-    switch (request.kind)
-    {
-    case SizeRequest::Kind::Original: return {width, height};
-    case SizeRequest::Kind::Exact: return {wantedWidth, wantedHeight};
-    case SizeRequest::Kind::Width: return {wantedWidth, tvProportionalSide(wantedWidth, width, height)};
-    case SizeRequest::Kind::Height: return {tvProportionalSide(wantedHeight, height, width), wantedHeight};
-    case SizeRequest::Kind::Fit:
-        // wantedWidth / width <= wantedHeight / height without floating
-        // point: the smaller scale decides, and the other side, rounded,
-        // stays inside.
-        if (wantedWidth * height <= wantedHeight * width)
-            return {wantedWidth, tvProportionalSide(wantedWidth, width, height)};
-        return {tvProportionalSide(wantedHeight, height, width), wantedHeight};
-    }
-    return {width, height};
-}
-
-bool IsWithinLimit(const PixelSize& size)
-{
-    return size.width >= 1 && size.height >= 1 && size.width <= tvMAX_IMAGE_PIXELS / size.height;
-}
 
 bool ParseCount(const std::string& text, long max, long& value)
 {

@@ -125,6 +125,23 @@ wxString tvOutputTypeExtension(const wxString& typeName)
     return wxString();
 }
 
+int tvOutputImageType(const wxString& typeName)
+{
+    static const struct
+    {
+        const char* name;
+        int type;
+    } kTypes[] = {
+        {"XPM", wxBITMAP_TYPE_XPM},   {"PNG", wxBITMAP_TYPE_PNG}, {"PNM", wxBITMAP_TYPE_PNM},
+        {"BMP", wxBITMAP_TYPE_BMP},   {"PCX", wxBITMAP_TYPE_PCX}, {"TIFF", wxBITMAP_TYPE_TIFF},
+        {"JPEG", wxBITMAP_TYPE_JPEG},
+    };
+    for (const auto& type : kTypes)
+        if (typeName == type.name)
+            return type.type;
+    return -1;
+}
+
 wxString tvMakeDestinationPath(const wxString& folder, const wxString& source, const wxString& typeName)
 {
     // Only the last extension goes: "photo.2024.png" becomes "photo.2024".
@@ -179,7 +196,7 @@ bool tvSaveImage(const wxImage& image, const wxString& destination, int type, co
 tvConversionResult tvConvertImageFile(const wxString& source, const wxString& destination, int type, const wxSize& size,
                                       tvTaskControl* control)
 {
-    if (wxDetermineImageType(source) == type)
+    if (tvDetectImageType(source) == type)
         return tvCONVERT_SAME_TYPE;
     if (!IsUsableSize(size))
         return tvCONVERT_BAD_SIZE;

@@ -28,6 +28,11 @@ enum tvConversionResult
 // empty string for a name that is no output type.
 wxString tvOutputTypeExtension(const wxString& typeName);
 
+// The image type an output type name writes (wxBITMAP_TYPE_XPM for "XPM",
+// ...): what it is, whatever is at the destination now. -1 for "INC",
+// which writes C, and for names that are no output type.
+int tvOutputImageType(const wxString& typeName);
+
 // folder + "/" + the source's file name without its last extension + the
 // type's extension.
 wxString tvMakeDestinationPath(const wxString& folder, const wxString& source, const wxString& typeName);
@@ -46,8 +51,9 @@ bool tvLoadImage(const wxString& path, const wxSize& size, wxImage& image, const
 // symbolic link is written through. A cancelled task fails the write.
 bool tvSaveImage(const wxImage& image, const wxString& destination, int type, const tvTaskStage& stage = tvTaskStage());
 
-// Loads source at size and saves it to destination as type; a source whose
-// extension names type already is refused first, whatever the size. The
+// Loads source at size and saves it to destination as type; a source of
+// that type already (tvDetectImageType) is refused first, whatever the
+// size. The
 // control, if any, follows both steps and can cancel them.
 tvConversionResult tvConvertImageFile(const wxString& source, const wxString& destination, int type, const wxSize& size,
                                       tvTaskControl* control = nullptr);

@@ -65,7 +65,7 @@ bool tvStartImageReaders()
     return tvStartVips();
 }
 
-bool tvReadImageSize(const wxString& path, wxSize& upright)
+bool tvReadImageSize(const wxString& path, wxSize& upright, const tvTaskStage& stage)
 {
     wxLogNull quiet;
     const int type = tvDetectImageType(path);
@@ -83,7 +83,7 @@ bool tvReadImageSize(const wxString& path, wxSize& upright)
     {
         // The header of an SVG is its whole text: the helper reads it.
         wxImage unused;
-        return tvDecodeInHelper(path, type, tvMAX_IMAGE_PIXELS, wxSize(1, 1), unused, upright);
+        return tvDecodeInHelper(path, type, tvMAX_IMAGE_PIXELS, wxSize(1, 1), unused, upright, stage);
     }
     return tvVipsReadSize(path, type, tvMAX_IMAGE_PIXELS, upright);
 }

@@ -75,9 +75,8 @@ bool IsSvg(tvByteView bytes)
     return false;
 }
 
-} // namespace
-
-int wxDetermineImageType(const wxString& path)
+// The type that the extension of path's last component names, or -1.
+int TypeByExtension(const wxString& path)
 {
     wxString extension;
     wxFileName::SplitPath(path, nullptr, nullptr, &extension, wxPATH_NATIVE);
@@ -101,6 +100,13 @@ int wxDetermineImageType(const wxString& path)
         if (extension == entry.extension)
             return entry.type;
     return -1;
+}
+
+} // namespace
+
+int wxDetermineImageType(const wxString& path)
+{
+    return tvDetectImageType(path);
 }
 
 int tvSniffImageType(tvByteView head)
@@ -136,7 +142,7 @@ int tvSniffImageType(tvByteView head)
 
 int tvDetectImageType(const wxString& path)
 {
-    const int byExtension = wxDetermineImageType(path);
+    const int byExtension = TypeByExtension(path);
     tvFileBytes head;
     if (!head.ReadHead(path, tvSNIFF_BYTES))
         return byExtension;
@@ -147,9 +153,4 @@ int tvDetectImageType(const wxString& path)
     if (byExtension == tvBITMAP_TYPE_SVG && HasAt(head.View(), 0, "\x1F\x8B"))
         return tvBITMAP_TYPE_SVG;
     return byExtension;
-}
-
-bool tvIsImageFile(const wxString& path)
-{
-    return wxDetermineImageType(path) != -1 || tvDetectImageType(path) != -1;
 }

@@ -17,9 +17,8 @@ enum
     tvBITMAP_TYPE_JXL
 };
 
-// The type that a path's extension names, or -1 when it names no image
-// type the program reads. Only the last path component counts; case is
-// ignored; the file is never touched.
+// The type of the file at path, as tvDetectImageType tells it: the one
+// answer to "is this a picture" in the whole program.
 int wxDetermineImageType(const wxString& path);
 
 // The type that a file's first bytes show (tvSNIFF_BYTES of them are
@@ -28,15 +27,10 @@ int tvSniffImageType(tvByteView head);
 constexpr std::size_t tvSNIFF_BYTES = 1024;
 
 // The type of the file at path: what its first bytes show, else what its
-// extension names. Only a regular file is opened, so a FIFO or a device
-// never blocks the caller; anything else, and a file that cannot be read,
-// is typed by its extension alone.
+// extension names (the last path component's, in any case), else -1. Only
+// a regular file is opened, so a FIFO or a device never blocks the caller;
+// anything else, a file that cannot be read and a path where nothing is
+// yet, is typed by its extension alone.
 int tvDetectImageType(const wxString& path);
-
-// Whether path is a picture the program reads, as cheaply as can be told:
-// a name with an image extension is taken at its word without touching the
-// file (stepping through a folder reads nothing more); only a name without
-// one is sniffed, as tvDetectImageType does.
-bool tvIsImageFile(const wxString& path);
 
 #endif

@@ -2,6 +2,7 @@
 #define TAVOLUX_ENGINE_TASKCONTROL_H
 
 #include <atomic>
+#include <functional>
 
 // Lets one thread follow and stop a long piece of work that another thread
 // does: reading or converting a picture. The worker reports how far it has
@@ -15,11 +16,27 @@ public:
 
     // From 0 (nothing done) to 1 (all done).
     double GetProgress() const { return m_progress; }
-    void SetProgress(double done) { m_progress = done; }
+    void SetProgress(double done)
+    {
+        m_progress = done;
+        if (m_progressListener)
+            m_progressListener();
+    }
+
+    // Called on the worker's thread after each SetProgress; set before the
+    // work starts (tvTaskPool does), never while it runs.
+    void SetProgressListener(std::function<void()> listener) { m_progressListener = std::move(listener); }
+
+    // The work ended by an error it could not report as a result (it ran
+    // out of memory, say).
+    void SetFailed() { m_failed = true; }
+    bool HasFailed() const { return m_failed; }
 
 private:
     std::atomic<bool> m_cancelled{false};
+    std::atomic<bool> m_failed{false};
     std::atomic<double> m_progress{0.0};
+    std::function<void()> m_progressListener;
 };
 
 // A stage of a task, which reports its own progress from 0 to 1 into the

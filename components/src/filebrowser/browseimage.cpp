@@ -15,7 +15,7 @@
 #include "engine/imagereader.h"
 #include "engine/imagetype.h"
 #include "engine/readersupport.h"
-#include "filebrowser/previewloader.h"
+#include "filebrowser/preparedpreview.h"
 #include "filebrowser/previewwindow.h"
 
 #include "missimg.xpm"
@@ -40,7 +40,7 @@ wxFileBrowserPluginImage::~wxFileBrowserPluginImage()
 
 bool wxFileBrowserPluginImage::RecogniseFileType(wxFileBrowserWindow*, const wxString& filename) const
 {
-    return tvIsImageFile(filename);
+    return tvDetectImageType(filename) != -1;
 }
 
 bool wxFileBrowserPluginImage::CanPrepareInBackground() const

@@ -9,8 +9,9 @@
 #include "filebrowser/browsercache.h"
 #include "filebrowser/browserfactory.h"
 #include "filebrowser/browserplugin.h"
-#include "filebrowser/previewloader.h"
+#include "filebrowser/preparedpreview.h"
 #include "filebrowser/previewwindow.h"
+#include "engine/taskpool.h"
 #include "uiutils/hidpi.h"
 
 wxDEFINE_EVENT(wxEVT_COMMAND_FILE_BROWSER_SELECTION_CHANGED, wxFileBrowserEvent);
@@ -61,7 +62,7 @@ void wxFileBrowserWindow::Init()
     m_currentFile.clear();
     m_pendingFile.clear();
     m_backgroundPreviews = true;
-    m_loader.reset();
+    m_previews.reset();
     m_filter.clear();
     m_filterIndex = 0;
     AddBrowserPlugin(new wxFileBrowserPluginDefault);
@@ -109,7 +110,7 @@ bool wxFileBrowserWindow::Create(wxWindow* parent, wxWindowID id, const wxPoint&
 void wxFileBrowserWindow::Clear()
 {
     // The workers use the plug-ins: they end first.
-    m_loader.reset();
+    m_previews.reset();
     m_pendingFile.clear();
     m_plugins.clear();
     if (m_ownsCache)
@@ -211,8 +212,8 @@ void wxFileBrowserWindow::OnTreeSelChanged(wxTreeEvent& event)
 
     if (!data || data->m_isDir)
     {
-        if (m_loader)
-            m_loader->CancelAll();
+        if (m_previews)
+            m_previews->CancelAll();
         m_previewWindow->RenderBlankPreview();
         m_previewWindow->SetPreviewFilename(wxEmptyString);
         RefreshPreview();
@@ -242,14 +243,14 @@ void wxFileBrowserWindow::ShowFile(const wxString& path)
             RequestPreview(path, plugin, true);
             return;
         }
-        if (m_loader)
-            m_loader->CancelAll();
+        if (m_previews)
+            m_previews->CancelAll();
         item = RenderFile(path, plugin);
     }
     else
     {
-        if (m_loader)
-            m_loader->CancelAll();
+        if (m_previews)
+            m_previews->CancelAll();
         m_previewWindow->SetPreviewFilename(wxEmptyString);
         m_previewWindow->RenderBlankPreview();
     }
@@ -300,48 +301,73 @@ time_t ModificationTime(const wxString& path)
 
 void wxFileBrowserWindow::RequestPreview(const wxString& path, wxFileBrowserPlugin* plugin, bool selected)
 {
-    if (!m_loader)
-        m_loader = std::make_unique<tvPreviewLoader>(
-            [this](std::unique_ptr<tvPreparedPreview> preview) { OnPreviewPrepared(std::move(preview)); });
+    // Two workers: one for the selection while the other prefetches.
+    if (!m_previews)
+        m_previews = std::make_unique<tvTaskPool>(2, tvPostToHandler(this));
 
-    auto request = std::make_unique<tvPreparedPreview>();
-    request->path = path;
-    request->previewSize = m_singleFilePreviewSize;
-    request->modified = ModificationTime(path);
-    // The plug-in outlives the job: the loader is stopped before plug-ins go.
-    const wxFileBrowserPlugin* worker = plugin;
-    auto work = [worker](tvTaskControl& control, tvPreparedPreview& preview) {
-        worker->PreparePreview(preview, control);
-    };
     if (selected)
     {
         m_pendingFile = path;
-        m_loader->Select(std::move(request), std::move(work));
+        m_previews->Cancel([&path](const wxString& key) { return key != path; });
+        // A prefetch of the file, queued or under way, serves the selection.
+        if (m_previews->Prioritise(path))
+            return;
     }
-    else
+    else if (m_previews->HasTask(path))
     {
-        m_loader->Prefetch(std::move(request), std::move(work));
+        return;
     }
+
+    auto preview = std::make_shared<tvPreparedPreview>();
+    preview->path = path;
+    preview->previewSize = m_singleFilePreviewSize;
+    preview->modified = ModificationTime(path);
+    // The plug-in outlives the task: the pool is stopped before plug-ins go.
+    const wxFileBrowserPlugin* worker = plugin;
+    tvTaskPool::Task task;
+    task.key = path;
+    task.work = [worker, preview](tvTaskControl& control) {
+        worker->PreparePreview(*preview, control);
+    };
+    task.done = [this, preview](const tvTaskControl& control) {
+        // A superseded task's preview may be incomplete: it is dropped.
+        if (control.IsCancelled())
+            return;
+        // One that failed outright previews as an unreadable file.
+        if (control.HasFailed())
+            preview->image = wxImage();
+        OnPreviewPrepared(*preview);
+    };
+    m_previews->Add(std::move(task), selected ? tvTaskPool::Order::First : tvTaskPool::Order::Last);
 }
 
-void wxFileBrowserWindow::OnPreviewPrepared(std::unique_ptr<tvPreparedPreview> preview)
+void wxFileBrowserWindow::OnPreviewPrepared(const tvPreparedPreview& preview)
 {
-    const wxString path = preview->path;
+    const wxString path = preview.path;
     const bool selected = path == m_pendingFile;
     wxFileBrowserPlugin* plugin = FindPlugin(path);
     if (!plugin || !plugin->CanPrepareInBackground() || !m_cache)
+    {
+        // The file is no longer what was read (it was rewritten as another
+        // kind of file meanwhile): the selection is shown as it is now.
+        if (selected)
+        {
+            m_pendingFile.clear();
+            ShowFile(path);
+        }
         return;
+    }
 
     // A file that changed or vanished while it was read is never drawn
     // from what was read; the selection's is read again.
-    if (ModificationTime(path) != preview->modified || preview->previewSize != m_singleFilePreviewSize)
+    if (ModificationTime(path) != preview.modified || preview.previewSize != m_singleFilePreviewSize)
     {
         if (selected)
             RequestPreview(path, plugin, true);
         return;
     }
 
-    if (wxFileBrowserCacheItem* item = plugin->MakeCacheItem(*preview))
+    if (wxFileBrowserCacheItem* item = plugin->MakeCacheItem(preview))
     {
         if (wxFileBrowserCacheItem* found = m_cache->FindItem(path))
             m_cache->RemoveItem(found);
@@ -388,7 +414,7 @@ void wxFileBrowserWindow::PrefetchNeighbours()
 
 bool wxFileBrowserWindow::IsLoaderIdle() const
 {
-    return !m_loader || m_loader->IsIdle();
+    return !m_previews || m_previews->IsIdle();
 }
 
 void wxFileBrowserWindow::RefreshPreview()
@@ -401,6 +427,10 @@ void wxFileBrowserWindow::RefreshPreview()
 
 void wxFileBrowserWindow::SendSelectionChanged(const wxString& path, bool isDir, wxFileBrowserCacheItem* item)
 {
+    // The item stays in the cache until the next selection change, whatever
+    // the prefetches add meanwhile.
+    if (m_cache)
+        m_cache->Pin(item);
     wxFileBrowserEvent event(wxEVT_COMMAND_FILE_BROWSER_SELECTION_CHANGED, GetId(), isDir, item);
     event.SetString(path);
     GetEventHandler()->ProcessEvent(event);

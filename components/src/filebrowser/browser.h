@@ -15,7 +15,7 @@ class wxFileBrowserDirCtrl;
 class wxFileBrowserPlugin;
 class wxFileBrowserPreviewWindow;
 class wxFileBrowserWindowFactory;
-class tvPreviewLoader;
+class tvTaskPool;
 struct tvPreparedPreview;
 class WXDLLIMPEXP_FWD_CORE wxTreeEvent;
 
@@ -42,13 +42,14 @@ enum
 
 // Sent by the browser after its selection changed and the preview was drawn.
 // The path is the selected file or folder; the cache item, owned by the
-// cache, is valid while the event is handled (previews made in the
-// background may push it out of the cache afterwards).
+// cache, stays valid until the next selection change: the browser pins it,
+// so previews made in the background for other files never push it out.
 //
 // A preview made in the background is drawn, and the event sent, only once
-// it is ready; the cache holds it by then. Stale selections send no
-// notification: a file left before its preview was ready sends none, so a
-// client never acts on a selection that is no longer the browser's.
+// it is ready; the cache holds it by then. Every selection the user stays
+// on is told exactly once; stale selections send no notification: a file
+// left before its preview was ready sends none, so a client never acts on a
+// selection that is no longer the browser's.
 class wxFileBrowserEvent : public wxNotifyEvent
 {
 public:
@@ -163,7 +164,7 @@ private:
     // Has the file's preview made on a worker thread, for the selection or
     // ahead of it.
     void RequestPreview(const wxString& path, wxFileBrowserPlugin* plugin, bool selected);
-    void OnPreviewPrepared(std::unique_ptr<tvPreparedPreview> preview);
+    void OnPreviewPrepared(const tvPreparedPreview& preview);
     // Queues the files beside the selected tree item, nearest first.
     void PrefetchNeighbours();
     // Sizes the scroll area to the preview's regions and repaints it.
@@ -183,7 +184,8 @@ private:
     // The selected file whose preview is being made; empty when none is.
     wxString m_pendingFile;
     bool m_backgroundPreviews;
-    std::unique_ptr<tvPreviewLoader> m_loader;
+    // Makes previews on worker threads, the selected file's first.
+    std::unique_ptr<tvTaskPool> m_previews;
     wxString m_filter;
     int m_filterIndex;
     wxBrowserPropertyTable m_properties;

@@ -23,6 +23,7 @@ wxFileBrowserCache::~wxFileBrowserCache()
 
 void wxFileBrowserCache::ClearCache()
 {
+    m_pinned = nullptr;
     m_items.clear();
 }
 
@@ -37,7 +38,13 @@ wxFileBrowserCacheItem* wxFileBrowserCache::FindItem(const wxString& filename)
 bool wxFileBrowserCache::AddItem(wxFileBrowserCacheItem* item)
 {
     if (m_items.size() > static_cast<size_t>(m_maxCount))
-        m_items.pop_front();
+    {
+        auto oldest = m_items.begin();
+        if (oldest != m_items.end() && oldest->second.get() == m_pinned)
+            ++oldest;
+        if (oldest != m_items.end())
+            m_items.erase(oldest);
+    }
     m_items.emplace_back(item->GetFilename(), std::unique_ptr<wxFileBrowserCacheItem>(item));
     return true;
 }
@@ -53,6 +60,8 @@ bool wxFileBrowserCache::RemoveItem(wxFileBrowserCacheItem* item)
         // both go.
         std::unique_ptr<wxFileBrowserCacheItem> stored = std::move(entry->second);
         m_items.erase(entry);
+        if (stored.get() == m_pinned || item == m_pinned)
+            m_pinned = nullptr;
         if (stored.get() != item)
             delete item;
         return true;

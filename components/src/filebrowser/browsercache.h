@@ -53,15 +53,22 @@ public:
     // The entry count above which an insertion evicts the oldest entry.
     int GetMaxCount() const { return m_maxCount; }
 
+    // Keeps item (an entry of this cache, or null for none) from being
+    // evicted until another is pinned: a client holds on to the entry of
+    // the current selection. Removing or clearing still deletes it.
+    void Pin(const wxFileBrowserCacheItem* item) { m_pinned = item; }
+    const wxFileBrowserCacheItem* GetPinned() const { return m_pinned; }
+
 protected:
     int m_maxCount = 50;
+    const wxFileBrowserCacheItem* m_pinned = nullptr;
 
     wxDECLARE_ABSTRACT_CLASS(wxFileBrowserCacheBase);
 };
 
 // A bounded cache evicted in insertion order: once it holds more than
-// GetMaxCount() entries, each insertion first drops the oldest one. Looking an
-// entry up does not make it younger.
+// GetMaxCount() entries, each insertion first drops the oldest one that is
+// not pinned. Looking an entry up does not make it younger.
 class wxFileBrowserCache : public wxFileBrowserCacheBase
 {
 public:

@@ -93,7 +93,7 @@ bool wxFileBrowserDirCtrl::Lists(const wxString& name)
     return false;
 }
 
-bool wxFileBrowserDirCtrl::ShowNewFile(const wxString& path)
+bool wxFileBrowserDirCtrl::AddNewFile(const wxString& path, bool select)
 {
     const wxString name = wxFileNameFromPath(path);
     if (!Lists(name))
@@ -104,7 +104,8 @@ bool wxFileBrowserDirCtrl::ShowNewFile(const wxString& path)
     if (!folderData || !folderData->m_isExpanded)
     {
         // Never read: reading it now is its first listing.
-        SetPath(path);
+        if (select)
+            SetPath(path);
         return true;
     }
 
@@ -120,7 +121,8 @@ bool wxFileBrowserDirCtrl::ShowNewFile(const wxString& path)
             continue;
         if (data->m_path == path)
         {
-            tree->SelectItem(child);
+            if (select)
+                tree->SelectItem(child);
             return true;
         }
         if (data->m_name.CmpNoCase(name) > 0)
@@ -144,7 +146,8 @@ bool wxFileBrowserDirCtrl::ShowNewFile(const wxString& path)
         item = previous.IsOk() ? tree->InsertItem(folder, previous, name, icon, -1, data)
                                : tree->PrependItem(folder, name, icon, -1, data);
     }
-    tree->SelectItem(item);
+    if (select)
+        tree->SelectItem(item);
     return true;
 }
 

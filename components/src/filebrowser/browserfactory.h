@@ -20,11 +20,14 @@ public:
     // Expands the tree to path and selects that very item, a folder too:
     // SetPath goes on to a folder's first file under wxDIRCTRL_SELECT_FIRST.
     void ExpandAndSelect(const wxString& path);
-    // Selects a file just written, without reading its folder again: the
+    // Lists a file just written, without reading its folder again: the
     // item goes in sorted place under its folder's listed item, or is found
-    // there already. A folder not listed yet is read as SetPath does. False
-    // when the file is one the tree does not list (hidden, filtered out).
-    bool ShowNewFile(const wxString& path);
+    // there already; with select, it is selected too (a folder not listed
+    // yet is then read as SetPath does). Without select the selection stays
+    // as it is, and a folder not listed yet is left to list the file when
+    // it is opened. False when the file is one the tree does not list
+    // (hidden, filtered out).
+    bool AddNewFile(const wxString& path, bool select);
 
 private:
     // The item of the folder at path when the tree lists it, or an invalid

@@ -5,6 +5,7 @@
 #include <condition_variable>
 #include <map>
 #include <mutex>
+#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -16,7 +17,8 @@
 
 #include "browsertesting.h"
 #include "filebrowser/browseimage.h"
-#include "filebrowser/previewloader.h"
+#include "engine/taskcontrol.h"
+#include "filebrowser/preparedpreview.h"
 #include "filebrowser/previewwindow.h"
 #include "support/testenv.h"
 
@@ -42,6 +44,14 @@ public:
         m_changed.notify_all();
     }
 
+    // Jobs that pay no heed to cancellation, as a decoder that never looks
+    // up: they wait for the gate alone.
+    void SetStubborn(bool stubborn)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_stubborn = stubborn;
+    }
+
     // On a worker: waits until the gate opens or the job is cancelled;
     // whether it opened.
     bool Pass(const wxString& path, const tvTaskControl& control)
@@ -49,7 +59,7 @@ public:
         std::unique_lock<std::mutex> lock(m_mutex);
         ++m_started[path];
         m_changed.notify_all();
-        while (!m_open && !control.IsCancelled())
+        while (!m_open && (m_stubborn || !control.IsCancelled()))
             m_changed.wait_for(lock, std::chrono::milliseconds(5));
         if (!m_open)
             ++m_cancelled[path];
@@ -74,6 +84,7 @@ private:
     mutable std::mutex m_mutex;
     std::condition_variable m_changed;
     bool m_open = false;
+    bool m_stubborn = false;
     std::map<wxString, int> m_started;
     std::map<wxString, int> m_cancelled;
 };
@@ -85,9 +96,13 @@ class ColourPlugin : public wxFileBrowserPlugin
 public:
     explicit ColourPlugin(Gate* gate) : m_gate(gate) {}
 
+    // A ".pic" file holding plain text is no picture.
     bool RecogniseFileType(wxFileBrowserWindow*, const wxString& filename) const override
     {
-        return filename.EndsWith(wxS(".pic"));
+        wxString text;
+        wxFFile file;
+        return filename.EndsWith(wxS(".pic")) &&
+               !(file.Open(filename) && file.ReadAll(&text) && text.StartsWith(wxS("text:")));
     }
 
     bool CanPrepareInBackground() const override { return true; }
@@ -258,6 +273,77 @@ TEST_F(BackgroundPreviews, NewerSelectionCancelsTheOlderAndOnlyItTells)
     }
 }
 
+// A selection the user comes back to, or stays on, always gets its preview
+// and its one notification, however the jobs before it ended: a job that
+// was cancelled but is still running (a decoder that never looks at the
+// control) stands for nothing, and a file that stopped being a picture
+// while it was read is shown as what it is now.
+TEST_F(BackgroundPreviews, EverySelectionTheUserStaysOnIsToldExactlyOnce)
+{
+    ASSERT_TRUE(WriteTextFile(Path("c.pic"), "green"));
+    const struct
+    {
+        const char* what;
+        std::function<void()> steps;
+        const char* last;
+        // Unset: the placeholder for files that are no pictures.
+        std::optional<wxColour> shown;
+    } cases[] = {
+        {"a, b, a",
+         [&] {
+             browser->SetSelection(Path("a.pic"));
+             ASSERT_TRUE(WaitForStart(Path("a.pic")));
+             browser->SetSelection(Path("b.pic"));
+             ASSERT_TRUE(WaitForStart(Path("b.pic")));
+             browser->SetSelection(Path("a.pic"));
+         },
+         "a.pic", *wxRED},
+        {"folder, a, folder, a",
+         [&] {
+             browser->SetDirSelection(Path("folder"));
+             browser->SetSelection(Path("a.pic"));
+             ASSERT_TRUE(WaitForStart(Path("a.pic")));
+             browser->SetDirSelection(Path("folder"));
+             browser->SetSelection(Path("a.pic"));
+         },
+         "a.pic", *wxRED},
+        {"rewritten as text while read",
+         [&] {
+             browser->SetSelection(Path("c.pic"));
+             ASSERT_TRUE(WaitForStart(Path("c.pic")));
+             ASSERT_TRUE(WriteTextFile(Path("c.pic"), "text: no longer a picture"));
+         },
+         "c.pic", std::nullopt},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(WaitFor([&] { return browser->IsLoaderIdle(); }));
+        browser->GetCache()->ClearCache();
+        gate.Reset();
+        gate.SetStubborn(true);
+        notifications.clear();
+
+        c.steps();
+        gate.Open();
+        ASSERT_TRUE(WaitFor([&] { return browser->IsLoaderIdle(); }));
+        wxYield();
+
+        int told = 0;
+        for (const Heard& heard : notifications)
+            told += heard.path == Path(c.last);
+        EXPECT_EQ(told, 1);
+        ASSERT_FALSE(notifications.empty());
+        EXPECT_EQ(notifications.back().path, Path(c.last));
+        EXPECT_FALSE(browser->IsPreviewPending());
+        if (c.shown)
+            EXPECT_EQ(PreviewColour(), *c.shown);
+        else
+            EXPECT_EQ(notifications.back().item, nullptr);
+    }
+    gate.SetStubborn(false);
+}
+
 // A file that changes or goes while it is read is never shown as it was:
 // it is read again, and the client hears of what is there now.
 TEST_F(BackgroundPreviews, FileChangedOrGoneWhileReadIsNeverShownStale)
@@ -352,6 +438,41 @@ TEST_F(BackgroundPreviews, NeighboursArePreparedSoSteppingReadsNothing)
     EXPECT_EQ(notifications[1].path, second);
     EXPECT_TRUE(notifications[1].itemIsTheCachedOne);
     EXPECT_EQ(notifications[1].preview, *wxBLUE);
+}
+
+// The item a notification carries stays in the cache until the next
+// selection change, however many neighbours are prepared meanwhile: here
+// the cache holds two entries, and preparing the selection's two
+// neighbours would push its own entry out.
+TEST_F(BackgroundPreviews, TheNotifiedItemStaysValidWhileNeighboursArePrepared)
+{
+    class TwoEntryCache : public wxFileBrowserCache
+    {
+    public:
+        TwoEntryCache() { m_maxCount = 1; }
+    };
+    TwoEntryCache cache;
+    browser->Destroy();
+    browser = new wxFileBrowserWindow(host.frame, wxID_ANY, wxDefaultPosition, wxSize(600, 400), wxSP_3DSASH,
+                                      wxFILE_BROWSER_DEFAULT_STYLE, wxS("*"), 0, &cache);
+    browser->AddBrowserPlugin(new ColourPlugin(&gate));
+    gate.Open();
+    for (const char* name : {"folder/1.pic", "folder/2.pic", "folder/3.pic"})
+        ASSERT_TRUE(WriteTextFile(Path(name), "red"));
+
+    browser->SetSelection(Path("folder/2.pic"));
+    ASSERT_TRUE(WaitFor([&] { return !notifications.empty() && browser->IsLoaderIdle(); }));
+    ASSERT_EQ(gate.Started(Path("folder/1.pic")), 1);
+    ASSERT_EQ(gate.Started(Path("folder/3.pic")), 1);
+
+    ASSERT_EQ(notifications.size(), 1u);
+    const wxFileBrowserCacheItem* told = notifications[0].item;
+    ASSERT_NE(told, nullptr);
+    EXPECT_EQ(cache.FindItem(Path("folder/2.pic")), told);
+    EXPECT_EQ(told->GetFilename(), Path("folder/2.pic"));
+    EXPECT_EQ(cache.GetCount(), 2u);
+    browser->Destroy();
+    browser = nullptr;
 }
 
 } // namespace
