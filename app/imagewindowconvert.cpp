@@ -82,8 +82,7 @@ void tvImageWindow::StartConversion(const wxString& source, const wxString& dest
     if (!m_conversions)
         m_conversions = std::make_unique<tvTaskPool>(1, tvPostToHandler(this));
     // Copies for the worker: it shares nothing with this thread.
-    const tvConversionSettings settings{typeName.Clone(),
-                                        tvSizeRequest{tvSizeRequest::Kind::Exact, size}};
+    const tvConversionSettings settings{typeName.Clone(), tvSizeRequest{tvSizeRequest::Kind::Exact, size}};
     auto outcome = std::make_shared<tvFileOutcome>();
     tvTaskPool::Task task;
     task.work = [from = source.Clone(), to = destination.Clone(), settings, outcome](tvTaskControl& control) {
@@ -92,7 +91,9 @@ void tvImageWindow::StartConversion(const wxString& source, const wxString& dest
         wxLogNull quiet;
         *outcome = tvConvertFile(from, to, settings, &control);
     };
-    task.progress = [this](double progress) { OnConversionProgress(progress); };
+    task.progress = [this](double progress) {
+        OnConversionProgress(progress);
+    };
     task.done = [this, outcome](const tvTaskControl& control) {
         // What threw (memory ran out, nearly always while decoding) failed
         // as an unreadable picture does.

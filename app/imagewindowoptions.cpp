@@ -132,7 +132,8 @@ void tvImageWindow::OnBrowserSelChanged(wxFileBrowserEvent& event)
 
     m_notifiedPath = path;
     const wxFileBrowserCacheItemImage* image =
-        event.IsDir() || path.empty() ? nullptr : dynamic_cast<const wxFileBrowserCacheItemImage*>(event.GetCacheItem());
+        event.IsDir() || path.empty() ? nullptr
+                                      : dynamic_cast<const wxFileBrowserCacheItemImage*>(event.GetCacheItem());
 
     if (!image)
     {
@@ -257,7 +258,6 @@ bool tvImageWindow::SaveConfig(wxFileConfig& config)
     return true;
 }
 
-
 bool tvImageWindow::IsConvertibleSize(const wxSize& size)
 {
     return SizeProblem(size).empty();
@@ -282,8 +282,7 @@ bool tvImageWindow::CheckSize(const wxSize& size)
     return problem.empty();
 }
 
-bool tvImageWindow::GetFolderConversion(const wxString& folder, tvBatchRequest& request,
-                                        tvConversionSettings& settings)
+bool tvImageWindow::GetFolderConversion(const wxString& folder, tvBatchRequest& request, tvConversionSettings& settings)
 {
     if (!m_useOriginalSize)
     {
@@ -310,4 +309,3 @@ bool tvImageWindow::GetFolderConversion(const wxString& folder, tvBatchRequest& 
         settings.size = tvSizeRequest{tvSizeRequest::Kind::Exact, GetDesiredSize()};
     return true;
 }
-

@@ -104,7 +104,6 @@ bool tvImageWindow::SaveXPM()
     return true;
 }
 
-
 bool tvImageWindow::OfferToSaveXPM()
 {
     if (m_xpmFilename.empty() || !m_imageModified)

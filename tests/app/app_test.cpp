@@ -275,9 +275,13 @@ bool SelectionInView(wxTreeCtrl* tree)
 
 TEST_F(AppStartup, RememberedFolderIsSelectedOpenedAndInView)
 {
-    const wxString deep = MakeTestDir(wxS("a")) + wxS("/b/c/d/e/f/g");
+    const wxString top = MakeTestDir(wxS("a"));
+    const wxString deep = top + wxS("/b/c/d/e/f/g");
     for (int index = 0; index < 6; ++index)
         ASSERT_TRUE(WriteTextFile(deep + wxString::Format(wxS("/picture%d.png"), index), "not really"));
+    // Folders listed above it, so it lies far down the tree.
+    for (int index = 0; index < 60; ++index)
+        ASSERT_TRUE(wxMkdir(top + wxString::Format(wxS("/a%02d"), index)));
     ASSERT_TRUE(WriteTextFile(ConfigFilePath(), "[Files]\nDocumentDir=" + deep.utf8_string() + "\n"));
     ASSERT_TRUE(wxGetApp().OnInit());
     apMainFrame* frame = MainFrame();

@@ -4,8 +4,8 @@
 #include <memory>
 #include <utility>
 
-tvBatchConversion::tvBatchConversion(std::vector<tvPlannedJob> jobs, const tvConversionSettings& settings,
-                                     int threads, tvTaskPool::Post post, Observer observer)
+tvBatchConversion::tvBatchConversion(std::vector<tvPlannedJob> jobs, const tvConversionSettings& settings, int threads,
+                                     tvTaskPool::Post post, Observer observer)
     : m_jobs(std::move(jobs)),
       m_settings(settings),
       m_observer(std::move(observer)),
@@ -25,7 +25,8 @@ void tvBatchConversion::Start()
     {
         // Told as every ending is: later, on the owner's thread.
         tvTaskPool::Task nothing;
-        nothing.work = [](tvTaskControl&) {};
+        nothing.work = [](tvTaskControl&) {
+        };
         nothing.done = [this](const tvTaskControl&) {
             m_running = false;
             if (m_observer.ended)
@@ -46,7 +47,9 @@ void tvBatchConversion::Start()
                      outcome](tvTaskControl& control) {
             *outcome = tvConvertFile(source, destination, settings, &control);
         };
-        task.progress = [this, index](double progress) { OnJobProgress(index, progress); };
+        task.progress = [this, index](double progress) {
+            OnJobProgress(index, progress);
+        };
         task.done = [this, index, outcome](const tvTaskControl& control) {
             // A job that threw failed as an unreadable picture: what runs
             // out is nearly always the memory for the decoded pixels.

@@ -160,9 +160,9 @@ std::vector<Source> FindSources(const tvBatchRequest& request, std::vector<tvPla
         const wxString path = WithoutTrailingSlashes(input);
         struct stat status;
         if (stat(Bytes(path).c_str(), &status) != 0)
-            notes.push_back({errno == ENOENT || errno == ENOTDIR ? tvPlanNote::Kind::NoSuchFile
-                                                                  : tvPlanNote::Kind::CannotRead,
-                             input, wxString(), wxString()});
+            notes.push_back(
+                {errno == ENOENT || errno == ENOTDIR ? tvPlanNote::Kind::NoSuchFile : tvPlanNote::Kind::CannotRead,
+                 input, wxString(), wxString()});
         else if (S_ISDIR(status.st_mode))
             scan.Scan(path, wxString());
         else

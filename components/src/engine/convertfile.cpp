@@ -2,8 +2,8 @@
 
 #include "engine/imagereader.h"
 
-tvFileOutcome tvConvertFile(const wxString& source, const wxString& destination,
-                            const tvConversionSettings& settings, tvTaskControl* control)
+tvFileOutcome tvConvertFile(const wxString& source, const wxString& destination, const tvConversionSettings& settings,
+                            tvTaskControl* control)
 {
     tvFileOutcome outcome;
     if (settings.typeName == wxS("INC"))

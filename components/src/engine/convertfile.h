@@ -28,7 +28,7 @@ struct tvFileOutcome
 // picture's own, checked, then the picture read, scaled and written (or
 // the bytes exported). One conversion, whoever asks: the window, a folder,
 // the command line. Safe to run on several threads at once.
-tvFileOutcome tvConvertFile(const wxString& source, const wxString& destination,
-                            const tvConversionSettings& settings, tvTaskControl* control);
+tvFileOutcome tvConvertFile(const wxString& source, const wxString& destination, const tvConversionSettings& settings,
+                            tvTaskControl* control);
 
 #endif

@@ -235,7 +235,9 @@ void tvTaskPool::Deliver(Entry entry)
 
 tvTaskPool::Post tvPostToHandler(wxEvtHandler* handler)
 {
-    return [handler](std::function<void()> call) { handler->CallAfter(std::move(call)); };
+    return [handler](std::function<void()> call) {
+        handler->CallAfter(std::move(call));
+    };
 }
 
 tvTaskPool::Post tvTaskMailbox::Poster()

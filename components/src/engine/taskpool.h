@@ -109,8 +109,7 @@ private:
     bool IsRunning(const wxString& key) const;
     void RunWorker();
     void Deliver(Entry entry);
-    void PostProgress(const std::shared_ptr<tvTaskControl>& control,
-                      const std::function<void(double)>& progress);
+    void PostProgress(const std::shared_ptr<tvTaskControl>& control, const std::function<void(double)>& progress);
 
     const int m_threadCount;
     const Post m_post;

@@ -87,7 +87,9 @@ BatchRun RunBatch(const tvBatchPlan& plan, const tvConversionSettings& settings,
         run.results[wxFileName(job.source).GetFullName()] = outcome.result;
         ++run.told;
     };
-    observer.ended = [&run] { run.ended = true; };
+    observer.ended = [&run] {
+        run.ended = true;
+    };
     tvBatchConversion batch(plan.jobs, settings, 2, mailbox.Poster(), observer);
     batch.Start();
     if (cancelAtOnce)

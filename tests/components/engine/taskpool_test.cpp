@@ -180,11 +180,15 @@ TEST_F(TaskPool, PrioritiseMovesAQueuedTaskAhead)
     auto record = [&order](const wxString& key) {
         tvTaskPool::Task task;
         task.key = key;
-        task.done = [&order, key](const tvTaskControl&) { order.push_back(key); };
+        task.done = [&order, key](const tvTaskControl&) {
+            order.push_back(key);
+        };
         return task;
     };
     tvTaskPool::Task first = record(wxS("blocker"));
-    first.work = [this](tvTaskControl& control) { latch.Wait(control); };
+    first.work = [this](tvTaskControl& control) {
+        latch.Wait(control);
+    };
     pool.Add(std::move(first));
     latch.AwaitWaiting(1);
     pool.Add(record(wxS("second")));
@@ -211,7 +215,9 @@ TEST_F(TaskPool, ProgressReachesTheOwnerBeforeTheTaskEnds)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
     };
-    task.progress = [&seen](double progress) { seen.push_back(progress); };
+    task.progress = [&seen](double progress) {
+        seen.push_back(progress);
+    };
     task.done = [&](const tvTaskControl&) {
         doneAfterProgress = !seen.empty();
         ++doneCount;
