@@ -3,6 +3,8 @@
 #include "engine/imageconvert.h"
 #include "engine/imagereader.h"
 #include "engine/imagetype.h"
+#include "engine/pixelarray.h"
+#include "engine/pixelconvert.h"
 #include "messages.h"
 
 namespace tavolux::cli {
@@ -40,6 +42,16 @@ Outcome ConvertJob(const Job& job, const Options& options, tvTaskControl& contro
     if (!IsWithinLimit(size))
         return FromResult(tvCONVERT_BAD_SIZE, job, size);
     const wxSize target(static_cast<int>(size.width), static_cast<int>(size.height));
+    tvPixelArrayOutput pixelOutput;
+    if (tvPixelArrayOutputOf(options.typeName, pixelOutput))
+    {
+        if (!tvIsPixelArraySizeAllowed(target, options.pixels))
+            return {Outcome::Result::Failed, job.source,
+                    PixelArrayTooLargeMessage(size, tvPixelArrayBytes(target, options.pixels))};
+        return FromResult(
+            tvConvertToPixelArray(job.source, job.destination, pixelOutput, options.pixels, target, &control), job,
+            size);
+    }
     const int type = wxDetermineImageType(job.destination);
     return FromResult(tvConvertImageFile(job.source, job.destination, type, target, &control), job, size);
 }

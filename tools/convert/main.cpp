@@ -20,6 +20,7 @@
 #include "engine/imagereader.h"
 #include "engine/vipsreader.h"
 #include "options.h"
+#include "pixeloptions.h"
 #include "plan.h"
 #include "report.h"
 
@@ -157,7 +158,7 @@ int main(int argc, char** argv)
     std::string error;
     switch (ParseCommandLine(argc, argv, ProcessorCount(), options, error))
     {
-    case CommandLine::ShowHelp: std::printf("%s\n%s", kUsage, kHelp); return 0;
+    case CommandLine::ShowHelp: std::printf("%s\n%s\n%s", kUsage, kHelp, kPixelHelp); return 0;
     case CommandLine::ShowVersion: std::printf("tavolux-convert %s\n", TAVOLUX_VERSION); return 0;
     case CommandLine::UsageError: return UsageError(error);
     case CommandLine::Convert: break;

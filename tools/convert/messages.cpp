@@ -1,6 +1,7 @@
 #include "messages.h"
 
 #include "engine/imagereader.h"
+#include "engine/pixelpacker.h"
 
 namespace tavolux::cli {
 
@@ -21,6 +22,13 @@ std::string TooLargeMessage(const PixelSize& size)
 {
     return "Sorry, the new size " + std::to_string(size.width) + "x" + std::to_string(size.height) + " is more than " +
            std::to_string(tvMAX_IMAGE_PIXELS) + " pixels.";
+}
+
+std::string PixelArrayTooLargeMessage(const PixelSize& size, std::uint64_t bytes)
+{
+    return "Sorry, at the new size " + std::to_string(size.width) + "x" + std::to_string(size.height) +
+           " the pixel array would take " + std::to_string(bytes) + " bytes, more than " +
+           std::to_string(tvMAX_PIXEL_ARRAY_BYTES) + ".";
 }
 
 } // namespace tavolux::cli

@@ -1,6 +1,7 @@
 #ifndef TAVOLUX_CONVERT_MESSAGES_H
 #define TAVOLUX_CONVERT_MESSAGES_H
 
+#include <cstdint>
 #include <string>
 
 #include <wx/string.h>
@@ -23,6 +24,9 @@ std::string SameOutputMessage(const wxString& other, const wxString& destination
 
 // For a picture whose size option gives more pixels than are allowed.
 std::string TooLargeMessage(const PixelSize& size);
+
+// For a pixel array whose data at size would take more bytes than allowed.
+std::string PixelArrayTooLargeMessage(const PixelSize& size, std::uint64_t bytes);
 
 } // namespace tavolux::cli
 

@@ -17,6 +17,7 @@
 #include "engine/imageconvert.h"
 #include "engine/imagetype.h"
 #include "messages.h"
+#include "pixeloptions.h"
 
 namespace tavolux::cli {
 
@@ -193,7 +194,8 @@ wxString DestinationOf(const Source& source, const wxString& typeName)
 
 bool IsOwnType(const Source& source, const wxString& destination, const wxString& typeName)
 {
-    if (typeName == wxS("INC"))
+    // These outputs are no picture type: only the same file is the same.
+    if (typeName == wxS("INC") || IsPixelArrayType(typeName))
         return PathKey(source.path) == PathKey(destination);
     return wxDetermineImageType(source.path) == wxDetermineImageType(destination);
 }
