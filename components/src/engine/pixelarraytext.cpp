@@ -86,6 +86,9 @@ std::string Constants(const tvPixelArray& array, const std::string& name)
     text += prefix + "BITS_PER_PIXEL " + std::to_string(traits.bitsPerPixel) + "\n";
     if (traits.wordBytes > 0 || traits.indexed)
         text += prefix + "BIG_ENDIAN " + std::string(spec.byteOrder == tvByteOrder::Big ? "1" : "0") + "\n";
+    if (traits.bitsPerPixel < 8)
+        text +=
+            prefix + "LSB_FIRST " + std::string(tvEffectiveBitOrder(spec) == tvBitOrder::LsbFirst ? "1" : "0") + "\n";
     text += prefix + "STRIDE " + Number(array.layout.stride) + "\n";
     if (spec.layout == tvPixelLayout::VerticalPages)
         text += prefix + "PAGES " + Number(array.layout.rows) + "\n";
@@ -255,7 +258,9 @@ std::string tvPixelArrayIdentifier(const std::string& text)
     for (char& c : name)
         if (!IsIdentifierByte(c))
             c = '_';
-    if (name.empty() || (name[0] >= '0' && name[0] <= '9'))
+    if (name.empty())
+        return "image";
+    if (name[0] >= '0' && name[0] <= '9')
         name = "image_" + name;
     for (const char* keyword : kKeywords)
         if (name == keyword)

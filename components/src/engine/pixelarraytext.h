@@ -26,9 +26,9 @@ enum class tvPixelArrayOutput
 bool tvPixelArrayOutputOf(const wxString& typeName, tvPixelArrayOutput& output);
 
 // text as a C identifier: every byte that is no ASCII letter, digit or
-// underscore becomes an underscore; one that would start with a digit, or
-// be empty, starts with "image_"; a keyword of C or C++ gets an underscore
-// after it. An identifier is returned as it is.
+// underscore becomes an underscore; one that would start with a digit
+// starts with "image_", an empty one is "image"; a keyword of C or C++ gets
+// an underscore after it. An identifier is returned as it is.
 std::string tvPixelArrayIdentifier(const std::string& text);
 
 // The array's name for spec and a source file: spec.name, else the source's
