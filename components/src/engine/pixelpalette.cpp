@@ -35,16 +35,15 @@ std::uint32_t Argb(const liq_color& colour)
     return std::uint32_t(colour.a) << 24 | std::uint32_t(colour.r) << 16 | std::uint32_t(colour.g) << 8 | colour.b;
 }
 
-// Maps each pixel, moved by the Bayer matrix's offset for its place, to the
-// nearest colour. The offset spans about one step between neighbouring
-// colours of a palette spread evenly over the colour cube.
+// Maps each pixel, its colour moved by the Bayer matrix's offset for its
+// place, to the nearest palette entry. The offset spans the typical step
+// between the palette's colours: the mean distance from each to its
+// nearest neighbour.
 class OrderedRemap
 {
 public:
     explicit OrderedRemap(const std::vector<std::uint32_t>& colours)
-        : m_colours(colours),
-          m_spread(255.0 / std::max(1.0, std::round(std::cbrt(static_cast<double>(colours.size()))))),
-          m_cache(new Entry[kCacheSize])
+        : m_colours(colours), m_spread(MeanStep(colours)), m_cache(new Entry[kCacheSize])
     {}
 
     void Map(const unsigned char* rgba, int width, int height, std::vector<std::uint8_t>& indices)
@@ -70,6 +69,32 @@ private:
         std::uint8_t index = 0;
         bool used = false;
     };
+
+    static double MeanStep(const std::vector<std::uint32_t>& colours)
+    {
+        if (colours.size() < 2)
+            return 0;
+        double total = 0;
+        for (std::size_t a = 0; a < colours.size(); ++a)
+        {
+            double nearest = -1;
+            for (std::size_t b = 0; b < colours.size(); ++b)
+            {
+                if (a == b)
+                    continue;
+                double distance = 0;
+                for (int shift : {16, 8, 0})
+                {
+                    const double channel = double((colours[a] >> shift) & 0xff) - double((colours[b] >> shift) & 0xff);
+                    distance += channel * channel;
+                }
+                if (nearest < 0 || distance < nearest)
+                    nearest = distance;
+            }
+            total += std::sqrt(nearest);
+        }
+        return total / colours.size();
+    }
 
     static unsigned char Clamp(double value)
     {

@@ -29,7 +29,8 @@ using converttesting::WriteBytes;
 
 using Files = std::vector<std::string>;
 
-const char* const kUsageLine = "Usage: tavolux-convert --to xpm|png|bmp|jpeg|tiff|inc [OPTION]... FILE|FOLDER...\n";
+const char* const kUsageLine =
+    "Usage: tavolux-convert --to xpm|png|bmp|jpeg|tiff|inc|pixels|pixels-h|pixels-bin [OPTION]... FILE|FOLDER...\n";
 
 class ConvertBatch : public ::testing::Test
 {
