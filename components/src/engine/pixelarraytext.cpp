@@ -1,7 +1,10 @@
 #include "engine/pixelarraytext.h"
 
+#include <algorithm>
 #include <cctype>
+#include <cstddef>
 #include <cstring>
+#include <memory>
 
 #include <wx/filename.h>
 
@@ -147,9 +150,14 @@ std::string PaletteDeclarator(const tvPixelArray& array, const std::string& name
     return Declarator("uint8_t", name + "_palette", Upper(name) + "_PALETTE_SIZE", array.spec.attribute);
 }
 
+bool WriteText(std::FILE* file, const char* text, std::size_t size)
+{
+    return std::fwrite(text, 1, size, file) == size;
+}
+
 bool WriteText(std::FILE* file, const std::string& text)
 {
-    return std::fwrite(text.data(), 1, text.size(), file) == text.size();
+    return WriteText(file, text.data(), text.size());
 }
 
 // The elements of an array, a line of perLine at a time, each line
@@ -158,47 +166,96 @@ class ElementWriter
 {
 public:
     ElementWriter(std::FILE* file, int elementBytes, int perLine)
-        : m_file(file), m_bytes(elementBytes), m_perLine(perLine > 0 ? perLine : 96 / (4 + 2 * elementBytes))
-    {
-        m_text.reserve(kChunk + 4096);
-    }
+        : m_file(file),
+          m_bytes(elementBytes),
+          m_perLine(perLine > 0 ? perLine : 96 / (4 + 2 * elementBytes)),
+          m_buffer(new char[kChunk + kLongestLine])
+    {}
 
     bool Write(const std::vector<std::uint8_t>& data, const tvTaskStage& stage)
     {
-        static const char kDigits[] = "0123456789abcdef";
         const std::size_t count = data.size() / m_bytes;
-        for (std::size_t index = 0; index < count; ++index)
+        char* const start = m_buffer.get();
+        char* out = start;
+        for (std::size_t index = 0; index < count; index += m_perLine)
         {
-            const int column = static_cast<int>(index % m_perLine);
-            if (column == 0)
-                m_text.append("    ");
-            m_text.append("0x");
-            // Elements are read little-endian: the most significant byte
-            // is the last.
-            for (int byte = m_bytes - 1; byte >= 0; --byte)
+            const std::size_t onLine = std::min<std::size_t>(m_perLine, count - index);
+            out = Line(data.data() + index * m_bytes, onLine, out);
+            if (out - start >= static_cast<std::ptrdiff_t>(kChunk))
             {
-                const std::uint8_t value = data[index * m_bytes + byte];
-                m_text.push_back(kDigits[value >> 4]);
-                m_text.push_back(kDigits[value & 15]);
-            }
-            m_text.push_back(',');
-            m_text.push_back(column + 1 == m_perLine || index + 1 == count ? '\n' : ' ');
-            if (m_text.size() >= kChunk)
-            {
-                if (stage.IsCancelled() || !WriteText(m_file, m_text))
+                if (stage.IsCancelled() || !WriteText(m_file, start, out - start))
                     return false;
                 stage.SetProgress(static_cast<double>(index) / count);
-                m_text.clear();
+                out = start;
             }
         }
-        return WriteText(m_file, m_text);
+        return WriteText(m_file, start, out - start);
     }
 
 private:
+    // 4 spaces, then at most 1024 elements of "0x" and 8 digits, ", ".
+    static constexpr std::size_t kLongestLine = 4 + 1024 * 12 + 16;
+
+    // "0xNN, " for each byte, and a byte's two digits.
+    struct Table
+    {
+        char entry[256][8];
+        char digits[256][2];
+
+        Table()
+        {
+            static const char kHex[] = "0123456789abcdef";
+            for (int byte = 0; byte < 256; ++byte)
+            {
+                const char text[8] = {'0', 'x', kHex[byte >> 4], kHex[byte & 15], ',', ' ', 0, 0};
+                std::memcpy(entry[byte], text, 8);
+                digits[byte][0] = kHex[byte >> 4];
+                digits[byte][1] = kHex[byte & 15];
+            }
+        }
+    };
+
+    static const Table& Digits()
+    {
+        static const Table table;
+        return table;
+    }
+
+    // One line of count elements at out; the new end.
+    char* Line(const std::uint8_t* elements, std::size_t count, char* out) const
+    {
+        const Table& table = Digits();
+        std::memcpy(out, "    ", 4);
+        out += 4;
+        if (m_bytes == 1)
+        {
+            // Each entry copied 8 bytes wide, the next one overwriting the
+            // last two.
+            for (std::size_t index = 0; index < count; ++index, out += 6)
+                std::memcpy(out, table.entry[elements[index]], 8);
+        }
+        else
+        {
+            for (std::size_t index = 0; index < count; ++index, elements += m_bytes)
+            {
+                *out++ = '0';
+                *out++ = 'x';
+                // Elements are read little-endian: the most significant
+                // byte is the last.
+                for (int byte = m_bytes - 1; byte >= 0; --byte, out += 2)
+                    std::memcpy(out, table.digits[elements[byte]], 2);
+                *out++ = ',';
+                *out++ = ' ';
+            }
+        }
+        out[-1] = '\n';
+        return out;
+    }
+
     std::FILE* m_file;
     int m_bytes;
     int m_perLine;
-    std::string m_text;
+    std::unique_ptr<char[]> m_buffer;
 };
 
 bool WriteSource(std::FILE* file, const tvPixelArray& array, const std::string& name, const tvTaskStage& stage)

@@ -64,7 +64,7 @@ bool tvLz4Encode(const std::uint8_t* data, std::size_t size, std::vector<std::ui
     const int bound = LZ4_compressBound(static_cast<int>(size));
     compressed.resize(static_cast<std::size_t>(bound > 0 ? bound : 0));
     const int written = LZ4_compress_HC(reinterpret_cast<const char*>(data), reinterpret_cast<char*>(compressed.data()),
-                                        static_cast<int>(size), bound, LZ4HC_CLEVEL_DEFAULT);
+                                        static_cast<int>(size), bound, LZ4HC_CLEVEL_MIN);
     if (written <= 0 && size > 0)
         return false;
     compressed.resize(static_cast<std::size_t>(written > 0 ? written : 0));

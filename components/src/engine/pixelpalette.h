@@ -16,12 +16,13 @@ struct tvPalettedPicture
     std::vector<std::uint8_t> indices;
 };
 
-// Chooses at most maxColours colours (2 to 256) for the picture, by
-// libimagequant (as libvips does for palette PNGs), and maps each pixel to
-// one: the nearest, through Floyd-Steinberg error diffusion (libimagequant's
-// own) or through an 8x8 Bayer matrix, as dithering says. rgba holds 4
-// bytes a pixel. False when libimagequant fails or the stage's task is
-// cancelled.
+// Chooses at most maxColours colours (2 to 256) for the picture by
+// libimagequant (as libvips does for palette PNGs), from a sample of some
+// 24000 pixels at even steps, and maps each pixel to the nearest one: as it
+// is, moved by an 8x8 Bayer matrix, or through Floyd-Steinberg error
+// diffusion, as dithering says. rgba holds 4 bytes a pixel. The same
+// picture gives the same result on every run. False when libimagequant
+// fails or the stage's task is cancelled.
 bool tvPalettePicture(const unsigned char* rgba, int width, int height, int maxColours, tvDithering dithering,
                       tvPalettedPicture& picture, const tvTaskStage& stage = tvTaskStage());
 

@@ -15,7 +15,12 @@ int Luma(const unsigned char rgba[4])
 } // namespace
 
 tvPixelReducer::tvPixelReducer(const wxImage& picture, const tvPixelFormatSpec& spec)
-    : m_picture(picture), m_spec(spec), m_keepAlpha(tvFormatKeepsAlpha(spec))
+    : m_picture(picture),
+      m_width(picture.GetWidth()),
+      m_rgb(picture.GetData()),
+      m_alpha(picture.HasAlpha() ? picture.GetAlpha() : nullptr),
+      m_spec(spec),
+      m_keepAlpha(tvFormatKeepsAlpha(spec))
 {
     const tvPixelFormatTraits& traits = tvTraitsOf(spec.format);
     const int width = picture.GetWidth();
@@ -47,14 +52,20 @@ bool tvPixelReducer::Prepare(const tvTaskStage& stage)
         for (int x = 0; x < width; ++x)
             Source(x, y, &rgba[(std::size_t(y) * width + x) * 4]);
     }
-    return tvPalettePicture(rgba.data(), width, height, 1 << traits.bitsPerPixel, m_spec.dithering, m_paletted, stage);
+    if (!tvPalettePicture(rgba.data(), width, height, 1 << traits.bitsPerPixel, m_spec.dithering, m_paletted, stage))
+        return false;
+    m_shownPalette.resize(m_paletted.colours.size());
+    for (std::size_t index = 0; index < m_paletted.colours.size(); ++index)
+        tvUnpackFields(tvFieldsOf(m_spec.paletteFormat), tvColourWord(m_spec.paletteFormat, m_paletted.colours[index]),
+                       m_shownPalette[index].data());
+    return true;
 }
 
 void tvPixelReducer::Source(int x, int y, unsigned char rgba[4]) const
 {
-    const std::size_t index = std::size_t(y) * m_picture.GetWidth() + x;
-    const unsigned char* rgb = m_picture.GetData() + index * 3;
-    const unsigned char alpha = m_picture.HasAlpha() ? m_picture.GetAlpha()[index] : 255;
+    const std::size_t index = std::size_t(y) * m_width + x;
+    const unsigned char* rgb = m_rgb + index * 3;
+    const unsigned char alpha = m_alpha ? m_alpha[index] : 255;
     if (m_keepAlpha || alpha == 255)
     {
         std::copy(rgb, rgb + 3, rgba);
@@ -73,7 +84,7 @@ void tvPixelReducer::Source(int x, int y, unsigned char rgba[4]) const
 void tvPixelReducer::Row(int y, std::uint32_t* values)
 {
     const tvPixelFormatTraits& traits = tvTraitsOf(m_spec.format);
-    const int width = m_picture.GetWidth();
+    const int width = m_width;
     if (traits.indexed)
     {
         const std::uint8_t* indices = m_paletted.indices.data() + std::size_t(y) * width;
@@ -113,8 +124,7 @@ void tvPixelReducer::Show(std::uint32_t value, unsigned char rgba[4]) const
     if (traits.colour)
         tvUnpackFields(tvFieldsOf(m_spec.format), value, rgba);
     else if (traits.indexed)
-        tvUnpackFields(tvFieldsOf(m_spec.paletteFormat), tvColourWord(m_spec.paletteFormat, m_paletted.colours[value]),
-                       rgba);
+        std::copy(m_shownPalette[value].begin(), m_shownPalette[value].end(), rgba);
     else
     {
         const int level = tvExpandLevel(static_cast<int>(value), traits.bitsPerPixel);

@@ -1,6 +1,7 @@
 #ifndef TAVOLUX_ENGINE_PIXELREDUCER_H
 #define TAVOLUX_ENGINE_PIXELREDUCER_H
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -50,10 +51,17 @@ private:
     void Source(int x, int y, unsigned char rgba[4]) const;
 
     const wxImage& m_picture;
+    // The picture's pixels, read for each pixel without the toolkit's
+    // checks.
+    const int m_width;
+    const unsigned char* const m_rgb;
+    const unsigned char* const m_alpha;
     const tvPixelFormatSpec& m_spec;
     const bool m_keepAlpha;
     std::vector<std::unique_ptr<tvChannelQuantiser>> m_quantisers;
     tvPalettedPicture m_paletted;
+    // What each palette entry shows, as the palette format stores it.
+    std::vector<std::array<unsigned char, 4>> m_shownPalette;
 };
 
 #endif

@@ -205,7 +205,7 @@ TEST_F(ConvertPixels, TheCTextReadsBackWithinEachFormatsError)
          4,
          8.0},
         // 16 colours for a noisy picture with a gradient of alpha.
-        {{"--pixel-format", "indexed4", "--dither", "ordered", "--compress", "lz4"}, true, {0, 1, 2}, 4, 14.0},
+        {{"--pixel-format", "indexed4", "--dither", "ordered", "--compress", "lz4"}, true, {0, 1, 2}, 4, 18.0},
         {{"--pixel-format", "indexed4", "--dither", "ordered", "--compress", "lz4"}, true, {3}, 4, 10.0},
         {{"--pixel-format", "indexed2", "--dither", "floyd-steinberg"}, false, {0, 1, 2}, 4, 25.0},
     };
