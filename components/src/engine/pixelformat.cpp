@@ -194,26 +194,25 @@ bool tvCheckPixelFormatSpec(const tvPixelFormatSpec& spec, std::string& problem)
     const tvPixelFormatTraits& traits = tvTraitsOf(spec.format);
     const std::string format = traits.name;
     if (spec.layout == tvPixelLayout::VerticalPages && traits.bitsPerPixel != 1)
-        problem = "--layout vertical-pages is for 1-bit formats (grey1, alpha1, indexed1), not " + format;
+        problem = "vertical pages are for 1-bit formats (grey1, alpha1, indexed1), not " + format;
     else if (spec.words && (traits.wordBytes != 2 && traits.wordBytes != 4))
-        problem = "--words needs pixels of 16 or 32 bits, not " + format;
+        problem = "uint16_t or uint32_t elements need pixels of 16 or 32 bits, not " + format;
     else if (spec.words && spec.format == tvPixelFormat::RGB565A8)
-        problem = "--words cannot hold the two planes of rgb565a8";
+        problem = "uint16_t or uint32_t elements cannot hold the two planes of rgb565a8";
     else if (spec.words && spec.compression != tvPixelCompression::None)
-        problem = "--words cannot hold compressed data, which is bytes";
+        problem = "uint16_t or uint32_t elements cannot hold compressed data, which is bytes";
     else if (spec.alpha == tvAlphaHandling::Flatten && traits.alphaOnly)
-        problem = "--alpha flatten leaves nothing of " + format + ", which holds alpha alone";
+        problem = "flattening leaves nothing of " + format + ", which holds alpha alone";
     else if (!tvIsPaletteEntryFormat(spec.paletteFormat))
-        problem =
-            std::string("--palette-format ") + tvTraitsOf(spec.paletteFormat).name + " cannot hold palette entries";
+        problem = std::string(tvTraitsOf(spec.paletteFormat).name) + " cannot hold palette entries";
     else if (!IsPowerOfTwo(spec.strideAlign) || spec.strideAlign > 256)
-        problem = "--stride-align must be a power of two from 1 to 256";
+        problem = "the stride alignment must be a power of two from 1 to 256";
     else if (spec.threshold < 1 || spec.threshold > 255)
-        problem = "--threshold must be from 1 to 255";
+        problem = "the threshold must be from 1 to 255";
     else if (spec.perLine < 0 || spec.perLine > 1024)
-        problem = "--per-line must be from 1 to 1024";
+        problem = "the elements a line must be from 1 to 1024";
     else if (!IsPrintable(spec.attribute))
-        problem = "--attribute must stay on one line";
+        problem = "the attribute must stay on one line";
     else
         return true;
     return false;

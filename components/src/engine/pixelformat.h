@@ -157,8 +157,9 @@ tvBitOrder tvEffectiveBitOrder(const tvPixelFormatSpec& spec);
 // Every format, in the order of the enumeration.
 std::vector<tvPixelFormat> tvPixelFormats();
 
-// Whether the choices go together; problem says which do not, in the
-// command line's words.
+// Whether the choices go together; problem says which do not, in words
+// for the window and the command line alike ("vertical pages are for 1-bit
+// formats (grey1, alpha1, indexed1), not rgb565").
 bool tvCheckPixelFormatSpec(const tvPixelFormatSpec& spec, std::string& problem);
 
 // The spec as settings: each key is a command line option without its

@@ -20,8 +20,9 @@ struct tvPalettedPicture
 // libimagequant (as libvips does for palette PNGs), from a sample of some
 // 24000 pixels at even steps, and maps each pixel to the nearest one: as it
 // is, moved by an 8x8 Bayer matrix, or through Floyd-Steinberg error
-// diffusion, as dithering says. rgba holds 4 bytes a pixel. The same
-// picture gives the same result on every run. False when libimagequant
+// diffusion, as dithering says. rgba holds 4 bytes a pixel. On one machine
+// the same picture always gives the same result (libimagequant sums in as
+// many parts as it has threads). False when libimagequant
 // fails or the stage's task is cancelled.
 bool tvPalettePicture(const unsigned char* rgba, int width, int height, int maxColours, tvDithering dithering,
                       tvPalettedPicture& picture, const tvTaskStage& stage = tvTaskStage());

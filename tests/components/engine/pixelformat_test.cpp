@@ -147,29 +147,29 @@ TEST(PixelSettings, ChoicesThatDoNotGoTogetherAreSaid)
     std::vector<std::pair<tvPixelFormatSpec, std::string>> cases;
     tvPixelFormatSpec s = spec(tvPixelFormat::Grey4);
     s.layout = tvPixelLayout::VerticalPages;
-    cases.emplace_back(s, "--layout vertical-pages is for 1-bit formats (grey1, alpha1, indexed1), not grey4");
+    cases.emplace_back(s, "vertical pages are for 1-bit formats (grey1, alpha1, indexed1), not grey4");
     s = spec(tvPixelFormat::RGB888);
     s.words = true;
-    cases.emplace_back(s, "--words needs pixels of 16 or 32 bits, not rgb888");
+    cases.emplace_back(s, "uint16_t or uint32_t elements need pixels of 16 or 32 bits, not rgb888");
     s = spec(tvPixelFormat::RGB565A8);
     s.words = true;
-    cases.emplace_back(s, "--words cannot hold the two planes of rgb565a8");
+    cases.emplace_back(s, "uint16_t or uint32_t elements cannot hold the two planes of rgb565a8");
     s = spec(tvPixelFormat::RGB565);
     s.words = true;
     s.compression = tvPixelCompression::Rle;
-    cases.emplace_back(s, "--words cannot hold compressed data, which is bytes");
+    cases.emplace_back(s, "uint16_t or uint32_t elements cannot hold compressed data, which is bytes");
     s = spec(tvPixelFormat::Alpha4);
     s.alpha = tvAlphaHandling::Flatten;
-    cases.emplace_back(s, "--alpha flatten leaves nothing of alpha4, which holds alpha alone");
+    cases.emplace_back(s, "flattening leaves nothing of alpha4, which holds alpha alone");
     s = spec(tvPixelFormat::Indexed8);
     s.paletteFormat = tvPixelFormat::Grey8;
-    cases.emplace_back(s, "--palette-format grey8 cannot hold palette entries");
+    cases.emplace_back(s, "grey8 cannot hold palette entries");
     s = spec(tvPixelFormat::RGB565);
     s.strideAlign = 12;
-    cases.emplace_back(s, "--stride-align must be a power of two from 1 to 256");
+    cases.emplace_back(s, "the stride alignment must be a power of two from 1 to 256");
     s = spec(tvPixelFormat::RGB565);
     s.attribute = "a\tb";
-    cases.emplace_back(s, "--attribute must stay on one line");
+    cases.emplace_back(s, "the attribute must stay on one line");
     for (const auto& [bad, message] : cases)
     {
         std::string problem;

@@ -2,6 +2,7 @@
 // ffmpeg's raw video writer, the C text compiled and read back by a
 // firmware-style decoder within each format's error, header and source
 // built together, and what is refused.
+#include <algorithm>
 #include <cmath>
 #include <sstream>
 #include <string>
@@ -303,12 +304,12 @@ TEST_F(ConvertPixels, BadRequestsAreUsageErrorsAndNothingIsWritten)
         {{"--background", "white"}, "--background: 'white' is not a colour of six hexadecimal digits, RRGGBB"},
         {{"--name", ""}, "--name: the name is empty"},
         {{"--attribute", "PROGMEM\n#define x"}, "--attribute: 'PROGMEM\n#define x' is not text on one line"},
-        {{"--layout", "vertical-pages"},
-         "--layout vertical-pages is for 1-bit formats (grey1, alpha1, indexed1), not rgb565"},
-        {{"--words", "--compress", "lz4"}, "--words cannot hold compressed data, which is bytes"},
-        {{"--words", "--pixel-format", "rgb888"}, "--words needs pixels of 16 or 32 bits, not rgb888"},
+        {{"--layout", "vertical-pages"}, "vertical pages are for 1-bit formats (grey1, alpha1, indexed1), not rgb565"},
+        {{"--words", "--compress", "lz4"}, "uint16_t or uint32_t elements cannot hold compressed data, which is bytes"},
+        {{"--words", "--pixel-format", "rgb888"},
+         "uint16_t or uint32_t elements need pixels of 16 or 32 bits, not rgb888"},
         {{"--pixel-format", "alpha4", "--alpha", "flatten"},
-         "--alpha flatten leaves nothing of alpha4, which holds alpha alone"},
+         "flattening leaves nothing of alpha4, which holds alpha alone"},
         {{"--pixel-format", "grey1", "--dither", "ordered", "--threshold", "100"},
          "--threshold is for pixels that are not dithered: leave out --dither"},
         {{"--pixel-format", "grey4", "--threshold", "100"}, "--threshold is for grey1 and alpha1, not grey4"},
@@ -435,6 +436,21 @@ TEST_F(ConvertPixels, TheHelpNamesEveryValue)
         for (const std::string& value : tvPixelFormatSpecValues(key))
             EXPECT_NE(help.find(" " + value + " "), std::string::npos) << key << " " << value;
     }
+}
+
+TEST(PixelsReadme, TheRleDecoderItPrintsIsTheOneTested)
+{
+    const std::string readme = ReadBytes(TAVOLUX_README);
+    const std::string start = "```c\nsize_t rle_decode(";
+    const std::size_t at = readme.find(start);
+    ASSERT_NE(at, std::string::npos);
+    const std::size_t end = readme.find("```", at + 4);
+    ASSERT_NE(end, std::string::npos);
+    const std::string decoder = readme.substr(at + 5, end - at - 5);
+    EXPECT_NE(ReadBytes(TAVOLUX_PIXEL_DECODER).find("static " + decoder), std::string::npos) << decoder;
+    // Its body fits in ten lines.
+    const std::string body = decoder.substr(decoder.find("{\n") + 2, decoder.rfind("}") - decoder.find("{\n") - 2);
+    EXPECT_LE(std::count(body.begin(), body.end(), '\n'), 10) << body;
 }
 
 } // namespace
