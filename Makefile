@@ -5,7 +5,7 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 # CI treats compiler warnings as errors.
 WERROR ?= $(if $(filter true,$(CI)),ON,OFF)
 
-.PHONY: all deps configure build run test bench bench-batch clean
+.PHONY: all deps configure build run test bench bench-batch bench-pixels clean
 
 all: build
 
@@ -53,6 +53,14 @@ BATCH_PHOTOS ?= 200
 bench-batch: configure
 	@cmake --build $(BUILD_DIR) -j $(JOBS) --target tavolux-convert tavolux-decode batch_photos
 	@bench/batch_bench.sh $(BUILD_DIR) $(BATCH_PHOTOS)
+
+# The pixel array benchmark: tavolux-convert --to pixels against ffmpeg and
+# ImageMagick with xxd -i, PIXELS_ROUNDS rounds in turns, and the window's
+# preview of each format (bench/pixels_bench.sh).
+PIXELS_ROUNDS ?= 7
+bench-pixels: configure
+	@cmake --build $(BUILD_DIR) -j $(JOBS) --target tavolux-convert tavolux-decode pixels_preview_bench
+	@bench/pixels_bench.sh $(BUILD_DIR) $(PIXELS_ROUNDS)
 
 # Installs under PREFIX (below DESTDIR, if given): the program's bundle in
 # lib/tavolux, the tavolux command, desktop entry, icons, metadata, manual.

@@ -82,10 +82,13 @@ void tvImageWindow::StartConversion(const wxString& source, const wxString& dest
     if (!m_conversions)
         m_conversions = std::make_unique<tvTaskPool>(1, tvPostToHandler(this));
     // Copies for the worker: it shares nothing with this thread.
-    const tvConversionSettings settings{typeName.Clone(), tvSizeRequest{tvSizeRequest::Kind::Exact, size}};
+    tvConversionSettings settings;
+    settings.typeName = typeName.Clone();
+    settings.size = tvSizeRequest{tvSizeRequest::Kind::Exact, size};
     auto outcome = std::make_shared<tvFileOutcome>();
     tvTaskPool::Task task;
-    task.work = [from = source.Clone(), to = destination.Clone(), settings, outcome](tvTaskControl& control) {
+    task.work = [from = source.Clone(), to = destination.Clone(), settings = std::move(settings),
+                 outcome](tvTaskControl& control) {
         // Messages from the toolkit's writers on this thread would reach
         // the user out of turn: the result says what happened.
         wxLogNull quiet;

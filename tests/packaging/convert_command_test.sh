@@ -47,8 +47,19 @@ for section in NAME SYNOPSIS DESCRIPTION OPTIONS "EXIT STATUS" EXAMPLES; do
   gzip -dc "$manual" | grep -qx "\.SH \"\?$section\"\?" || fail "no section $section"
 done
 source_text=$(gzip -dc "$manual" | sed 's/\\-/-/g')
-for option in --to --size --width --height --fit --output --recursive --jobs --force --dry-run --help --version; do
+for option in --to --size --width --height --fit --output --recursive --jobs --force --dry-run --help --version \
+  --pixel-format --byte-order --bit-order --layout --stride-align --dither --threshold --alpha --background \
+  --palette-format --compress --name --attribute --words --per-line; do
   grep -q -- "$option" <<<"$source_text" || fail "$option is not described"
+done
+# Every value of the pixel array options, as the help lists them, in the
+# manual page.
+pixel_values=$("$launcher" --help | sed -n '/^Pixel arrays/,$p' | grep -o '[a-z][a-z0-9]*\(-[a-z0-9]\+\)*' |
+  grep -E '^(rgb|bgr|argb|rgba|bgra|xrgb|grey|alpha[0-9]|indexed|little|big|msb|lsb|rows|vertical|none|floyd|ordered|keep|flatten|rle|lz4)' |
+  sort -u)
+[ -n "$pixel_values" ] || fail "the help lists no pixel array values"
+for value in $pixel_values; do
+  grep -q -- "$value" <<<"$source_text" || fail "the value $value is not described"
 done
 
 # Completion as bash asks for it: the words of the line and the cursor's.
@@ -73,11 +84,19 @@ check_completion() {
   [ "$got" = "$2" ] || fail "'$1' completes to '$got', not '$2'"
 }
 mkdir "$work/in/sub" "$work/in/-dash"
-check_completion "tavolux-convert --to " "bmp inc jpeg jpg png tif tiff xpm"
+check_completion "tavolux-convert --to " "bmp inc jpeg jpg pixels pixels-bin pixels-h png tif tiff xpm"
+check_completion "tavolux-convert --to pixels --pixel-format grey" "grey1 grey2 grey4 grey8"
+check_completion "tavolux-convert --to pixels --pixel-format " "$(printf '%s\n' $pixel_values |
+  grep -E '^(rgb|bgr|argb|rgba|bgra|xrgb|grey|alpha|indexed)[0-9]' | LC_ALL=C sort | paste -sd ' ')"
+check_completion "tavolux-convert --layout v" "vertical-pages"
+check_completion "tavolux-convert --dither " "floyd-steinberg none ordered"
+check_completion "tavolux-convert --compress " "lz4 none rle"
+check_completion "tavolux-convert --pal" "--palette-format"
 check_completion "tavolux-convert -t j" "jpeg jpg"
 check_completion "tavolux-convert --to=t" "tif tiff"
 check_completion "tavolux-convert --re" "--recursive"
-check_completion "tavolux-convert --d" "--dry-run"
+check_completion "tavolux-convert --d" "--dither --dry-run"
+check_completion "tavolux-convert --dr" "--dry-run"
 check_completion "tavolux-convert --to xpm " "-dash a.png b.svg sub"
 check_completion "tavolux-convert --output " "-dash sub"
 check_completion "tavolux-convert --to xpm -- -" "-dash"

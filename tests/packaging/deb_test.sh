@@ -37,5 +37,9 @@ fi
 
 depends=$(dpkg-deb --field "$deb" Depends)
 grep -q 'libwxgtk3\.2' <<<"$depends" || { echo "FAIL: Depends lacks the toolkit: $depends"; exit 1; }
+# The pixel arrays' palettes and compression.
+for library in libimagequant0 liblz4-1; do
+  grep -q "$library" <<<"$depends" || { echo "FAIL: Depends lacks $library: $depends"; exit 1; }
+done
 
 echo "package built, lintian-clean, and complete"

@@ -19,6 +19,7 @@
 #include "engine/vipsreader.h"
 #include "interruption.h"
 #include "options.h"
+#include "pixeloptions.h"
 #include "plan.h"
 #include "report.h"
 
@@ -61,7 +62,8 @@ int DryRun(const Plan& plan, Report& report)
 int Convert(const Options& options)
 {
     const Plan plan = MakePlan(options);
-    Report report(plan.jobs.size(), isatty(STDERR_FILENO) == 1);
+    const tvConversionSettings settings{options.typeName, options.size, options.pixels};
+    Report report(plan.jobs.size(), settings, isatty(STDERR_FILENO) == 1);
     for (const Note& note : plan.notes)
     {
         if (note.kind == Note::Kind::Failed)
@@ -97,8 +99,7 @@ int Convert(const Options& options)
     observer.ended = [&ended] {
         ended = true;
     };
-    tvBatchConversion batch(plan.jobs, tvConversionSettings{options.typeName, options.size}, options.jobs,
-                            mailbox.Poster(), observer);
+    tvBatchConversion batch(plan.jobs, settings, options.jobs, mailbox.Poster(), observer);
     const InterruptionWatch interruption(mailbox.Poster(), [&batch] { batch.Cancel(); });
     batch.Start();
     mailbox.RunUntil([&ended] { return ended; });
@@ -127,7 +128,7 @@ int main(int argc, char** argv)
     std::string error;
     switch (ParseCommandLine(argc, argv, tvTaskPool::ProcessorCount(), options, error))
     {
-    case CommandLine::ShowHelp: std::printf("%s\n%s", kUsage, kHelp); return 0;
+    case CommandLine::ShowHelp: std::printf("%s\n%s\n%s", kUsage, kHelp, kPixelHelp); return 0;
     case CommandLine::ShowVersion: std::printf("tavolux-convert %s\n", TAVOLUX_VERSION); return 0;
     case CommandLine::UsageError: return UsageError(error);
     case CommandLine::Convert: break;

@@ -1,6 +1,9 @@
 #include "messages.h"
 
 #include "engine/imagereader.h"
+#include "engine/pixelarray.h"
+#include "engine/pixelarraytext.h"
+#include "engine/pixelpacker.h"
 
 namespace tavolux::cli {
 
@@ -22,10 +25,22 @@ std::string ReplacesSourceMessage(const wxString& other)
     return "not converted: its output would replace " + std::string(other.fn_str()) + ", which is converted too";
 }
 
-std::string TooLargeMessage(const tvPixelSize& size)
+std::string TooLargeMessage(const tvPixelSize& size, const tvConversionSettings& settings)
 {
+    tvPixelArrayOutput output;
+    if (tvIsConvertibleSize(size) && tvPixelArrayOutputOf(settings.typeName, output))
+        return PixelArrayTooLargeMessage(
+            size,
+            tvPixelArrayBytes(wxSize(static_cast<int>(size.width), static_cast<int>(size.height)), settings.pixels));
     return "Sorry, the new size " + std::to_string(size.width) + "x" + std::to_string(size.height) + " is more than " +
            std::to_string(tvMAX_IMAGE_PIXELS) + " pixels.";
+}
+
+std::string PixelArrayTooLargeMessage(const tvPixelSize& size, std::uint64_t bytes)
+{
+    return "Sorry, at the new size " + std::to_string(size.width) + "x" + std::to_string(size.height) +
+           " the pixel array would take " + std::to_string(bytes) + " bytes, more than " +
+           std::to_string(tvMAX_PIXEL_ARRAY_BYTES) + ".";
 }
 
 } // namespace tavolux::cli

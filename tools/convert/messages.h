@@ -1,10 +1,12 @@
 #ifndef TAVOLUX_CONVERT_MESSAGES_H
 #define TAVOLUX_CONVERT_MESSAGES_H
 
+#include <cstdint>
 #include <string>
 
 #include <wx/string.h>
 
+#include "engine/convertfile.h"
 #include "engine/targetsize.h"
 
 namespace tavolux::cli {
@@ -24,8 +26,12 @@ std::string SameOutputMessage(const wxString& other, const wxString& destination
 // For a source whose output would replace other, which is converted too.
 std::string ReplacesSourceMessage(const wxString& other);
 
-// For a picture whose size option gives more pixels than are allowed.
-std::string TooLargeMessage(const tvPixelSize& size);
+// For a picture whose size option gives more pixels than are allowed, or
+// a pixel array of more bytes.
+std::string TooLargeMessage(const tvPixelSize& size, const tvConversionSettings& settings);
+
+// For a pixel array whose data at size would take more bytes than allowed.
+std::string PixelArrayTooLargeMessage(const tvPixelSize& size, std::uint64_t bytes);
 
 } // namespace tavolux::cli
 

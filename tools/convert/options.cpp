@@ -2,21 +2,27 @@
 
 #include <cctype>
 #include <cstdint>
+#include <iterator>
+#include <vector>
 
 #include <getopt.h>
 
 #include "engine/imagereader.h"
+#include "pixeloptions.h"
 #include "sizing.h"
 
 namespace tavolux::cli {
 
-const char* const kUsage = "Usage: tavolux-convert --to xpm|png|bmp|jpeg|tiff|inc [OPTION]... FILE|FOLDER...\n";
+const char* const kUsage =
+    "Usage: tavolux-convert --to xpm|png|bmp|jpeg|tiff|inc|pixels|pixels-h|pixels-bin [OPTION]... FILE|FOLDER...\n";
 
 const char* const kHelp = "Converts pictures to XPM, PNG, BMP, JPEG or TIFF, or any file to a C array\n"
-                          "(inc), as Tavolux does, without a window.\n"
+                          "(inc), or pictures to the pixels of a display (pixels), as Tavolux does,\n"
+                          "without a window.\n"
                           "\n"
                           "  -t, --to TYPE      the output type: xpm, png, bmp, jpeg (jpg), tiff (tif) or\n"
-                          "                     inc, a C source file with the file's bytes as an array\n"
+                          "                     inc, a C source file with the file's bytes as an array,\n"
+                          "                     or pixels, pixels-h or pixels-bin (see below)\n"
                           "      --size WxH     exactly W by H pixels; the aspect ratio is not kept\n"
                           "      --width W      W pixels wide, the height following the aspect ratio\n"
                           "      --height H     H pixels high, the width following the aspect ratio\n"
@@ -82,8 +88,17 @@ bool ParseType(std::string name, wxString& typeName)
     {
         const char* name;
         const char* typeName;
-    } kTypes[] = {{"xpm", "XPM"},  {"png", "PNG"},   {"bmp", "BMP"},  {"jpeg", "JPEG"},
-                  {"jpg", "JPEG"}, {"tiff", "TIFF"}, {"tif", "TIFF"}, {"inc", "INC"}};
+    } kTypes[] = {{"xpm", "XPM"},
+                  {"png", "PNG"},
+                  {"bmp", "BMP"},
+                  {"jpeg", "JPEG"},
+                  {"jpg", "JPEG"},
+                  {"tiff", "TIFF"},
+                  {"tif", "TIFF"},
+                  {"inc", "INC"},
+                  {"pixels", "PIXELS"},
+                  {"pixels-h", "PIXELS_H"},
+                  {"pixels-bin", "PIXELS_BIN"}};
     for (const auto& type : kTypes)
         if (name == type.name)
         {
@@ -141,21 +156,32 @@ CommandLine ParseCommandLine(int argc, char** argv, int defaultJobs, Options& op
     options = Options();
     options.jobs = defaultJobs;
     bool typeGiven = false;
+    PixelOptions pixels;
+    std::vector<option> table(std::begin(kOptions), std::end(kOptions) - 1);
+    PixelOptions::AddTo(table);
+    table.push_back({nullptr, 0, nullptr, 0});
     // Our own messages instead of getopt's; parsing starts afresh.
     opterr = 0;
     optind = 0;
     for (;;)
     {
-        const int option = getopt_long(argc, argv, ":t:o:rj:fnh", kOptions, nullptr);
+        const int option = getopt_long(argc, argv, ":t:o:rj:fnh", table.data(), nullptr);
         if (option == -1)
             break;
         const std::string value = optarg ? optarg : "";
+        if (PixelOptions::Handles(option))
+        {
+            if (!pixels.Take(option, value, error))
+                return CommandLine::UsageError;
+            continue;
+        }
         switch (option)
         {
         case 't':
             if (!ParseType(value, options.typeName))
             {
-                error = "--to: '" + value + "' is no output type: use xpm, png, bmp, jpeg, tiff or inc";
+                error = "--to: '" + value +
+                        "' is no output type: use xpm, png, bmp, jpeg, tiff, inc, pixels, pixels-h or pixels-bin";
                 return CommandLine::UsageError;
             }
             typeGiven = true;
@@ -214,11 +240,13 @@ CommandLine ParseCommandLine(int argc, char** argv, int defaultJobs, Options& op
         options.inputs.emplace_back(argv[index], *wxConvFileName);
 
     if (!typeGiven)
-        error = "the output type is missing: give --to xpm, png, bmp, jpeg, tiff or inc";
+        error = "the output type is missing: give --to xpm, png, bmp, jpeg, tiff, inc, pixels, pixels-h or pixels-bin";
     else if (options.typeName == "INC" && options.size.kind != tvSizeRequest::Kind::Original)
         error = "--to inc writes the file's bytes as they are: it takes no size option";
     else if (options.inputs.empty())
         error = "no file or folder to convert";
+    if (error.empty())
+        pixels.Finish(options, error);
     return error.empty() ? CommandLine::Convert : CommandLine::UsageError;
 }
 

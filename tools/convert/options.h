@@ -6,6 +6,7 @@
 
 #include <wx/string.h>
 
+#include "engine/pixelformat.h"
 #include "engine/targetsize.h"
 
 namespace tavolux::cli {
@@ -14,8 +15,10 @@ namespace tavolux::cli {
 struct Options
 {
     // The engine's name of the output type: "XPM", "PNG", "BMP", "JPEG",
-    // "TIFF" or "INC".
+    // "TIFF", "INC", or a pixel array's "PIXELS", "PIXELS_H", "PIXELS_BIN".
     wxString typeName;
+    // The pixel array's format and C text (pixeloptions.h).
+    tvPixelFormatSpec pixels;
     tvSizeRequest size;
     // Empty: beside each source.
     wxString outputFolder;

@@ -15,7 +15,9 @@ std::string Bytes(const wxString& path)
 
 } // namespace
 
-Report::Report(std::size_t total, bool progressBar) : m_total(total), m_bar(stderr, progressBar) {}
+Report::Report(std::size_t total, const tvConversionSettings& settings, bool progressBar)
+    : m_total(total), m_settings(settings), m_bar(stderr, progressBar)
+{}
 
 void Report::Failed(const wxString& file, const std::string& message)
 {
@@ -42,7 +44,7 @@ void Report::Finished(const tvPlannedJob& job, const tvFileOutcome& outcome)
     case tvCONVERT_OK: Converted(); return;
     case tvCONVERT_CANCELLED: return;
     case tvCONVERT_SAME_TYPE: Failed(job.source, kSameType); break;
-    case tvCONVERT_BAD_SIZE: Failed(job.source, TooLargeMessage(outcome.size)); break;
+    case tvCONVERT_BAD_SIZE: Failed(job.source, TooLargeMessage(outcome.size, m_settings)); break;
     case tvCONVERT_LOAD_FAILED: Failed(job.source, kCouldNotLoad); break;
     case tvCONVERT_SAVE_FAILED: Failed(job.destination, kCouldNotSave); break;
     }

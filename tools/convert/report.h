@@ -20,7 +20,9 @@ class Report
 public:
     // total: the files to convert, those found to fail or be skipped
     // beforehand not counted.
-    Report(std::size_t total, bool progressBar);
+    // settings: what every file is converted to, for the words of a refused
+    // size.
+    Report(std::size_t total, const tvConversionSettings& settings, bool progressBar);
 
     void Failed(const wxString& file, const std::string& message);
     void Skipped(const wxString& file, const std::string& message);
@@ -39,6 +41,7 @@ public:
 
 private:
     std::size_t m_total;
+    const tvConversionSettings& m_settings;
     std::size_t m_converted = 0;
     std::size_t m_skipped = 0;
     std::size_t m_failed = 0;

@@ -43,7 +43,7 @@ void tvBatchConversion::Start()
         // The job and settings stay put while the pool runs: the copies
         // below are for the worker's own use of wxString.
         task.work = [source = m_jobs[index].source.Clone(), destination = m_jobs[index].destination.Clone(),
-                     settings = tvConversionSettings{m_settings.typeName.Clone(), m_settings.size},
+                     settings = tvConversionSettings{m_settings.typeName.Clone(), m_settings.size, m_settings.pixels},
                      outcome](tvTaskControl& control) {
             *outcome = tvConvertFile(source, destination, settings, &control);
         };

@@ -1,6 +1,7 @@
 #include "engine/convertfile.h"
 
 #include "engine/imagereader.h"
+#include "engine/pixelconvert.h"
 
 tvFileOutcome tvConvertFile(const wxString& source, const wxString& destination, const tvConversionSettings& settings,
                             tvTaskControl* control)
@@ -29,6 +30,10 @@ tvFileOutcome tvConvertFile(const wxString& source, const wxString& destination,
         return outcome;
     }
     const wxSize size(static_cast<int>(outcome.size.width), static_cast<int>(outcome.size.height));
-    outcome.result = tvConvertImageFile(source, destination, type, size, control);
+    tvPixelArrayOutput pixelArray;
+    if (tvPixelArrayOutputOf(settings.typeName, pixelArray))
+        outcome.result = tvConvertToPixelArray(source, destination, pixelArray, settings.pixels, size, control);
+    else
+        outcome.result = tvConvertImageFile(source, destination, type, size, control);
     return outcome;
 }

@@ -4,6 +4,7 @@
 #include <wx/string.h>
 
 #include "engine/imageconvert.h"
+#include "engine/pixelformat.h"
 #include "engine/targetsize.h"
 #include "engine/taskcontrol.h"
 
@@ -14,13 +15,16 @@ struct tvConversionSettings
     // bytes as a C array and takes no size.
     wxString typeName;
     tvSizeRequest size;
+    // The format of a pixel array ("PIXELS", "PIXELS_H", "PIXELS_BIN").
+    tvPixelFormatSpec pixels;
 };
 
 struct tvFileOutcome
 {
     tvConversionResult result = tvCONVERT_CANCELLED;
     // The size the picture was to have; for tvCONVERT_BAD_SIZE, the size
-    // that was refused, in its true numbers.
+    // that was refused, in its true numbers (or, for a pixel array, whose
+    // data would be too large).
     tvPixelSize size;
 };
 

@@ -116,8 +116,19 @@ wxString tvOutputTypeExtension(const wxString& typeName)
         const char* name;
         const char* extension;
     } kTypes[] = {
-        {"XPM", ".xpm"},  {"PNG", ".png"},  {"PNM", ".pnm"}, {"BMP", ".bmp"}, {"PCX", ".pcx"},
-        {"TIFF", ".tif"}, {"JPEG", ".jpg"}, {"ICO", ".ico"}, {"INC", ".inc"},
+        {"XPM", ".xpm"},
+        {"PNG", ".png"},
+        {"PNM", ".pnm"},
+        {"BMP", ".bmp"},
+        {"PCX", ".pcx"},
+        {"TIFF", ".tif"},
+        {"JPEG", ".jpg"},
+        {"ICO", ".ico"},
+        {"INC", ".inc"},
+        // Pixel arrays for displays (engine/pixelconvert.h).
+        {"PIXELS", ".c"},
+        {"PIXELS_H", ".h"},
+        {"PIXELS_BIN", ".bin"},
     };
     for (const auto& type : kTypes)
         if (typeName == type.name)

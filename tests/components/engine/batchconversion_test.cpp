@@ -102,7 +102,10 @@ BatchRun RunBatch(const tvBatchPlan& plan, const tvConversionSettings& settings,
 
 tvConversionSettings Settings(const wxString& type, tvSizeRequest size = tvSizeRequest())
 {
-    return tvConversionSettings{type, size};
+    tvConversionSettings settings;
+    settings.typeName = type;
+    settings.size = size;
+    return settings;
 }
 
 } // namespace

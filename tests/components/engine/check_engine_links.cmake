@@ -1,12 +1,16 @@
 cmake_minimum_required(VERSION 3.25)
-# Fails unless the engine target links only the toolkit's base and core and
-# libvips (and the threads library), and
+# Fails unless the engine target links only the toolkit's base and core,
+# the threads library, libvips, libimagequant (palettes) and liblz4
+# (compressed pixel arrays), and
 # the engine's test binary needs no other shared library of the toolkit.
 # TARGET and ALLOWED check another target the same way (a program that
 # links the engine alone).
 if(NOT DEFINED TARGET)
   set(TARGET "The engine")
-  set(ALLOWED tavolux_wx_core Threads::Threads PkgConfig::VIPS "$<LINK_ONLY:PkgConfig::VIPS>")
+  set(ALLOWED tavolux_wx_core Threads::Threads)
+  foreach(library IN ITEMS PkgConfig::VIPS PkgConfig::IMAGEQUANT PkgConfig::LZ4)
+    list(APPEND ALLOWED ${library} "$<LINK_ONLY:${library}>")
+  endforeach()
 endif()
 file(READ ${LINKS} links)
 string(STRIP "${links}" links)

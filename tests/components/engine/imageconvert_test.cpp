@@ -124,9 +124,11 @@ TEST(OutputTypeExtension, NamesTheExactTypesOnly)
         const char* name;
         const char* extension;
     } cases[] = {
-        {"XPM", ".xpm"},  {"PNG", ".png"}, {"PNM", ".pnm"}, {"BMP", ".bmp"}, {"PCX", ".pcx"}, {"TIFF", ".tif"},
-        {"JPEG", ".jpg"}, {"ICO", ".ico"}, {"INC", ".inc"}, {"png", ""},     {"Jpeg", ""},    {"GIF", ""},
-        {"TIF", ""},      {"JPG", ""},     {"PNG ", ""},    {"", ""},
+        {"XPM", ".xpm"},  {"PNG", ".png"},    {"PNM", ".pnm"},        {"BMP", ".bmp"},
+        {"PCX", ".pcx"},  {"TIFF", ".tif"},   {"JPEG", ".jpg"},       {"ICO", ".ico"},
+        {"INC", ".inc"},  {"png", ""},        {"Jpeg", ""},           {"GIF", ""},
+        {"TIF", ""},      {"JPG", ""},        {"PNG ", ""},           {"", ""},
+        {"PIXELS", ".c"}, {"PIXELS_H", ".h"}, {"PIXELS_BIN", ".bin"}, {"pixels", ""},
     };
     for (const auto& c : cases)
         EXPECT_EQ(tvOutputTypeExtension(c.name), wxString(c.extension)) << '"' << c.name << '"';
@@ -148,6 +150,8 @@ TEST(MakeDestinationPath, ReplacesOnlyTheLastExtension)
         {"/out", "/pics.d/readme", "PNG", "/out/readme.png"},
         {"/out", "/pics/.hidden", "TIFF", "/out/.hidden.tif"},
         {"/out", "/pics/cat.png", "GIF", "/out/cat"},
+        {"/out", "/pics/logo.svg", "PIXELS", "/out/logo.c"},
+        {"/out", "/pics/logo.svg", "PIXELS_BIN", "/out/logo.bin"},
         {"/my pictures", "/p/holiday 1.png", "PCX", "/my pictures/holiday 1.pcx"},
     };
     for (const auto& c : cases)

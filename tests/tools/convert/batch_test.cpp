@@ -29,7 +29,8 @@ using converttesting::WriteBytes;
 
 using Files = std::vector<std::string>;
 
-const char* const kUsageLine = "Usage: tavolux-convert --to xpm|png|bmp|jpeg|tiff|inc [OPTION]... FILE|FOLDER...\n";
+const char* const kUsageLine =
+    "Usage: tavolux-convert --to xpm|png|bmp|jpeg|tiff|inc|pixels|pixels-h|pixels-bin [OPTION]... FILE|FOLDER...\n";
 
 class ConvertBatch : public ::testing::Test
 {
@@ -52,11 +53,14 @@ TEST_F(ConvertBatch, UsageErrorsStopBeforeAnyWorkWithStatusTwo)
         std::vector<std::string> arguments;
         const char* message;
     } kCases[] = {
-        {{}, "the output type is missing: give --to xpm, png, bmp, jpeg, tiff or inc"},
-        {{"good.png"}, "the output type is missing: give --to xpm, png, bmp, jpeg, tiff or inc"},
+        {{}, "the output type is missing: give --to xpm, png, bmp, jpeg, tiff, inc, pixels, pixels-h or pixels-bin"},
+        {{"good.png"},
+         "the output type is missing: give --to xpm, png, bmp, jpeg, tiff, inc, pixels, pixels-h or pixels-bin"},
         {{"--to", "xpm"}, "no file or folder to convert"},
-        {{"--to", "gif", "good.png"}, "--to: 'gif' is no output type: use xpm, png, bmp, jpeg, tiff or inc"},
-        {{"--to", "ico", "good.png"}, "--to: 'ico' is no output type: use xpm, png, bmp, jpeg, tiff or inc"},
+        {{"--to", "gif", "good.png"},
+         "--to: 'gif' is no output type: use xpm, png, bmp, jpeg, tiff, inc, pixels, pixels-h or pixels-bin"},
+        {{"--to", "ico", "good.png"},
+         "--to: 'ico' is no output type: use xpm, png, bmp, jpeg, tiff, inc, pixels, pixels-h or pixels-bin"},
         {{"good.png", "--to"}, "--to needs a value"},
         {{"--to", "xpm", "--size", "0x5", "good.png"},
          "--size: '0x5' is not a size: write WIDTHxHEIGHT, both whole numbers of at least 1"},
