@@ -357,10 +357,11 @@ bool tvVipsDecode(const wxString& path, int type, std::uint64_t maxPixels, wxIma
     const int orientation = Orientation(picture.get(), type);
     wxImage decoded;
     if (!tvFitsPixelLimit(stored.x, stored.y, maxPixels) || !ToEightBitSrgb(picture, false) ||
-        !CopyInto(picture.get(), decoded, stage))
+        !CopyInto(picture.get(), decoded, stage) || stage.IsCancelled())
         return false;
     // Turned here rather than by libvips, which would need the whole
-    // picture decoded once more to turn it.
+    // picture decoded once more to turn it; the task is looked at once more
+    // first, since turning a large picture takes a moment.
     tvTurnUpright(decoded, orientation);
     image = decoded;
     return true;
