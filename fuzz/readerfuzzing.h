@@ -15,6 +15,7 @@
 
 #include "engine/bytereader.h"
 #include "engine/readersupport.h"
+#include "engine/taskcontrol.h"
 
 // Below the program's 2^27, so that inputs declaring large pictures keep
 // the runs fast; the check against it is the same code.
@@ -24,7 +25,7 @@ struct tvFuzzedReader
 {
     bool (*sniff)(tvByteView);
     bool (*readInfo)(tvByteView, tvImageInfo&);
-    bool (*decode)(tvByteView, std::uint64_t, wxImage&);
+    bool (*decode)(tvByteView, std::uint64_t, wxImage&, const tvTaskStage&);
 };
 
 [[noreturn]] inline void tvFuzzReaderFailure(const char* what)
@@ -40,7 +41,7 @@ inline void tvFuzzImageReader(const tvFuzzedReader& reader, const std::uint8_t* 
     const bool declared = reader.readInfo(bytes, info);
     const bool sniffed = reader.sniff(bytes);
     wxImage image;
-    if (!reader.decode(bytes, kFuzzMaxPixels, image))
+    if (!reader.decode(bytes, kFuzzMaxPixels, image, tvTaskStage()))
     {
         if (image.IsOk())
             tvFuzzReaderFailure("a refused image was changed");

@@ -15,6 +15,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    tvFuzzImageReader({tvSniffXpm, tvReadXpmInfo, tvDecodeXpm}, data, size);
+    const auto readInfo = [](tvByteView bytes, tvImageInfo& info) {
+        return tvReadXpmInfo(bytes, info);
+    };
+    tvFuzzImageReader({tvSniffXpm, readInfo, tvDecodeXpm}, data, size);
     return 0;
 }

@@ -1,6 +1,9 @@
 // The workspace: pages, options panel, selection handling, folder history,
 // options in the configuration and XPM editing.
+#include <ctime>
 #include <functional>
+#include <ostream>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -17,6 +20,7 @@
 
 #include "app/appconfig.h"
 #include "app/texteditor.h"
+#include "engine/imagereader.h"
 #include "filebrowser/browseimage.h"
 #include "filebrowser/browserfactory.h"
 #include "support/dialogs.h"
@@ -491,6 +495,93 @@ TEST_F(Workspace, ClosingWhileAPreviewIsDecodedEndsTheDecode)
     frame =
         new apMainFrame(nullptr, wxID_ANY, wxS("Tavolux"), wxDefaultPosition, wxSize(800, 700), wxDEFAULT_FRAME_STYLE);
 }
+
+// Processor seconds of the threads of this process other than this one:
+// the preview workers, beside which the toolkit's and libvips' threads sit
+// idle.
+double WorkerCpuSeconds()
+{
+    timespec process{}, thread{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &process);
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &thread);
+    return static_cast<double>(process.tv_sec - thread.tv_sec) +
+           static_cast<double>(process.tv_nsec - thread.tv_nsec) / 1e9;
+}
+
+double ThreadCpuSeconds()
+{
+    timespec thread{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &thread);
+    return static_cast<double>(thread.tv_sec) + static_cast<double>(thread.tv_nsec) / 1e9;
+}
+
+struct LargePicture
+{
+    const char* name;
+    std::string (*build)(int width, int height);
+};
+
+std::ostream& operator<<(std::ostream& out, const LargePicture& picture)
+{
+    return out << picture.name;
+}
+
+const LargePicture kLargePictures[] = {
+    {"large.bmp",
+     [](int width, int height) {
+         return fixtures::BusyBmp(width, height, false);
+     }},
+    {"large.pcx", fixtures::BusyPcx},
+    {"large.pgm", fixtures::BusyPnm},
+    {"large.xpm", fixtures::BusyXpm},
+};
+
+class ClosingDuringALargeDecode : public WorkspaceTest, public ::testing::WithParamInterface<LargePicture>
+{
+};
+
+// Closing the frame part of the way through the preview decode of a
+// picture at the size limit, in each format a reader of ours reads: the
+// worker stops where it is, instead of decoding on for seconds while the
+// closing window waits for it. Told in processor time, which other work on
+// the machine does not stretch: after the close, the workers spend a small
+// part of what the decode alone costs (freeing its memory).
+TEST_P(ClosingDuringALargeDecode, StopsTheDecodeWhereItIs)
+{
+    const wxString large = folder + wxS("/") + GetParam().name;
+    ASSERT_TRUE(WriteTextFile(large, GetParam().build(16384, 8192)));
+    double start = ThreadCpuSeconds();
+    {
+        wxImage whole;
+        ASSERT_TRUE(tvReadImage(large, whole));
+        ASSERT_EQ(whole.GetSize(), wxSize(16384, 8192));
+    }
+    const double decodeCost = ThreadCpuSeconds() - start;
+
+    // A third of the way in: the rest of the decode costs twice that.
+    browser->SetSelection(large);
+    start = WorkerCpuSeconds();
+    ASSERT_TRUE(WaitFor([&] { return WorkerCpuSeconds() - start >= decodeCost / 3; })) << "no decode";
+    ASSERT_TRUE(browser->IsPreviewPending());
+
+    start = WorkerCpuSeconds();
+    frame->Close(true);
+    wxTheApp->ProcessIdle();
+    EXPECT_EQ(wxTheApp->GetTopWindow(), nullptr);
+    EXPECT_LT(WorkerCpuSeconds() - start, decodeCost / 4);
+
+    frame =
+        new apMainFrame(nullptr, wxID_ANY, wxS("Tavolux"), wxDefaultPosition, wxSize(800, 700), wxDEFAULT_FRAME_STYLE);
+}
+
+std::string PictureName(const ::testing::TestParamInfo<LargePicture>& param)
+{
+    std::string name = param.param.name;
+    name.replace(name.find('.'), 1, "_");
+    return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, ClosingDuringALargeDecode, ::testing::ValuesIn(kLargePictures), PictureName);
 
 TEST_F(Workspace, TreeLeavesItsViewAloneOnceTheUserScrolls)
 {

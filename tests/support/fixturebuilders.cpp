@@ -1,5 +1,8 @@
 #include "support/fixturebuilders.h"
 
+#include <algorithm>
+#include <cstdio>
+
 namespace fixtures {
 
 namespace {
@@ -225,6 +228,106 @@ std::string EncodePcxRle(const std::string& bytes)
     return encoded;
 }
 
+namespace {
+
+std::vector<std::uint32_t> GreyPalette()
+{
+    std::vector<std::uint32_t> palette;
+    for (std::uint32_t level = 0; level < 256; ++level)
+        palette.push_back(level * 0x010101);
+    return palette;
+}
+
+} // namespace
+
+std::string BusyBmp(int width, int height, bool runLength)
+{
+    BmpParts parts;
+    parts.width = width;
+    parts.height = height;
+    parts.bitCount = 8;
+    parts.palette = GreyPalette();
+    std::string& pixels = parts.pixels;
+    if (!runLength)
+    {
+        pixels.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+        std::size_t at = 0;
+        for (int y = height - 1; y >= 0; --y)
+            for (int x = 0; x < width; ++x)
+                pixels[at++] = static_cast<char>(x ^ y);
+        return BuildBmp(parts);
+    }
+    parts.compression = 1;
+    for (int y = height - 1; y >= 0; --y)
+    {
+        for (int x = 0; x < width; x += 255)
+        {
+            pixels += static_cast<char>(std::min(255, width - x));
+            pixels += static_cast<char>(x ^ y);
+        }
+        pixels += std::string("\0\0", 2);
+    }
+    pixels += std::string("\0\1", 2);
+    return BuildBmp(parts);
+}
+
+std::string BusyPcx(int width, int height)
+{
+    PcxParts parts;
+    parts.xMax = static_cast<unsigned>(width - 1);
+    parts.yMax = static_cast<unsigned>(height - 1);
+    parts.bytesPerLine = static_cast<unsigned>(width);
+    parts.endPalette = GreyPalette();
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; x += 63)
+        {
+            parts.data += static_cast<char>(0xC0 | std::min(63, width - x));
+            parts.data += static_cast<char>(x ^ y);
+        }
+    return BuildPcx(parts);
+}
+
+std::string BusyPnm(int width, int height)
+{
+    const std::string header = "P5\n" + std::to_string(width) + " " + std::to_string(height) + "\n255\n";
+    std::string pnm(header.size() + static_cast<std::size_t>(width) * static_cast<std::size_t>(height), '\0');
+    pnm.replace(0, header.size(), header);
+    std::size_t at = header.size();
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            pnm[at++] = static_cast<char>(x ^ y);
+    return pnm;
+}
+
+std::string BusyXpm(int width, int height)
+{
+    const char* const keys = "abcdefghijklmnop";
+    std::string head =
+        "/* XPM */\nstatic char *busy[] = {\n\"" + std::to_string(width) + " " + std::to_string(height) + " 16 1\",\n";
+    for (int level = 0; level < 16; ++level)
+    {
+        char colour[32];
+        std::snprintf(colour, sizeof colour, "\"%c c #%02X%02X%02X\",\n", keys[level], level * 17, level * 17,
+                      level * 17);
+        head += colour;
+    }
+    const std::size_t rowSize = static_cast<std::size_t>(width) + 4; // quotes, comma, line break
+    std::string xpm(head.size() + rowSize * static_cast<std::size_t>(height) + 3, '\0');
+    xpm.replace(0, head.size(), head);
+    std::size_t at = head.size();
+    for (int y = 0; y < height; ++y)
+    {
+        xpm[at++] = '"';
+        for (int x = 0; x < width; ++x)
+            xpm[at++] = keys[(x ^ y) & 15];
+        xpm[at++] = '"';
+        xpm[at++] = ',';
+        xpm[at++] = '\n';
+    }
+    xpm.replace(at, 3, "};\n");
+    return xpm;
+}
+
 std::string WithExifOrientation(const std::string& jpeg, int orientation)
 {
     if (jpeg.compare(0, 2, "\xFF\xD8") != 0)
@@ -352,6 +455,19 @@ std::string SvgEntityBomb()
     }
     return "<?xml version='1.0'?><!DOCTYPE svg [" + entities +
            "]><svg xmlns='http://www.w3.org/2000/svg' width='100' height='100'><text y='20'>&l10;</text></svg>";
+}
+
+std::string SvgOfPaths(int count)
+{
+    std::string svg = "<svg xmlns='http://www.w3.org/2000/svg' width='1000' height='1000'>";
+    for (int i = 0; i < count; ++i)
+    {
+        char path[96];
+        std::snprintf(path, sizeof path, "<path d='M%d %d l10 10 l-5 7 z' fill='#%06X'/>", i % 1000, i * 7 % 1000,
+                      static_cast<unsigned>(i * 2654435761u) & 0xFFFFFF);
+        svg += path;
+    }
+    return svg + "</svg>";
 }
 
 } // namespace fixtures

@@ -79,6 +79,19 @@ std::string PackPcxLines(const std::vector<std::uint32_t>& values, int width, un
 // the ends of planes and lines.
 std::string EncodePcxRle(const std::string& bytes);
 
+// Large pictures that keep a reader of ours busy to their last row, for
+// tests that stop a decode half-way: grey levels that change all along
+// every row, (x ^ y) & 255 at pixel x, y of the picture as it is seen. BMP:
+// 8 bits a pixel with a grey palette, uncompressed (width a multiple of 4)
+// or RLE8 in runs of 255 pixels, which take the level of their first; PCX:
+// 8 bits, one plane, in runs of 63 pixels likewise, with a grey palette;
+// PNM: raw PGM (P5); XPM: 16 greys, ((x ^ y) & 15) * 17, one character a
+// pixel.
+std::string BusyBmp(int width, int height, bool runLength);
+std::string BusyPcx(int width, int height);
+std::string BusyPnm(int width, int height);
+std::string BusyXpm(int width, int height);
+
 // The JPEG with an EXIF block naming its orientation (1 to 8) right after
 // its start marker; empty when jpeg is no JPEG.
 std::string WithExifOrientation(const std::string& jpeg, int orientation);
@@ -106,6 +119,11 @@ std::string SvgClaiming(std::uint64_t width, std::uint64_t height);
 std::string SvgUseBomb();
 std::string SvgNested(int depth);
 std::string SvgEntityBomb();
+
+// A drawing of count small paths in many colours, 1000 by 1000: its size
+// alone takes a reader as long to find as the whole drawing, which grows
+// with count (tens of thousands: seconds).
+std::string SvgOfPaths(int count);
 
 } // namespace fixtures
 

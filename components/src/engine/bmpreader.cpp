@@ -322,7 +322,7 @@ void DecodeRow(const BmpHeader& header, const unsigned char* row, const ChannelS
     }
 }
 
-bool DecodeUncompressed(const BmpHeader& header, tvByteView bytes, wxImage& image)
+bool DecodeUncompressed(const BmpHeader& header, tvByteView bytes, wxImage& image, const tvTaskStage& stage)
 {
     const std::uint64_t rowBits = std::uint64_t(header.width) * header.bitCount;
     const std::uint64_t stride = (rowBits + 31) / 32 * 4;
@@ -336,8 +336,11 @@ bool DecodeUncompressed(const BmpHeader& header, tvByteView bytes, wxImage& imag
     const ChannelScale scales[4] = {ChannelScale(header.masks[kRed]), ChannelScale(header.masks[kGreen]),
                                     ChannelScale(header.masks[kBlue]), ChannelScale(header.masks[kAlpha])};
     const std::size_t width = static_cast<std::size_t>(header.width);
+    tvRowProgress progress(stage, width, static_cast<std::uint64_t>(header.height));
     for (std::int64_t fileRow = 0; fileRow < header.height; ++fileRow)
     {
+        if (!progress.Continue(static_cast<std::uint64_t>(fileRow)))
+            return false;
         const std::size_t y = static_cast<std::size_t>(header.topDown ? fileRow : header.height - 1 - fileRow);
         const unsigned char* row = bytes.data + header.pixelOffset + stride * fileRow;
         DecodeRow(header, row, scales, image.GetData() + y * width * 3, alpha ? image.GetAlpha() + y * width : nullptr);
@@ -376,6 +379,9 @@ public:
         m_row += dy;
     }
 
+    // Rows begun, counted from the bottom.
+    std::uint64_t Row() const { return static_cast<std::uint64_t>(m_row); }
+
     // Every row has been passed.
     bool PastTheEnd() const { return m_row >= m_header.height; }
 
@@ -389,21 +395,34 @@ private:
     std::int64_t m_row = 0;
 };
 
-bool DecodeRunLength(const BmpHeader& header, tvByteView bytes, wxImage& image)
+bool DecodeRunLength(const BmpHeader& header, tvByteView bytes, wxImage& image, const tvTaskStage& stage)
 {
     if (!tvAllocateImage(image, static_cast<int>(header.width), static_cast<int>(header.height), false))
         return false;
-    const std::size_t pixels = static_cast<std::size_t>(header.width) * static_cast<std::size_t>(header.height);
+    const std::size_t width = static_cast<std::size_t>(header.width);
+    const std::uint64_t height = static_cast<std::uint64_t>(header.height);
+    // Pixels the stream skips keep palette entry 0; filling them takes a
+    // moment of its own on a large picture.
+    tvRowProgress filling(stage.Part(0.0, 0.1), width, height);
     unsigned char* rgb = image.GetData();
-    for (std::size_t i = 0; i < pixels; ++i, rgb += 3)
-        PutColour(rgb, header.palette[0]);
+    for (std::uint64_t y = 0; y < height; ++y)
+    {
+        if (!filling.Continue(y))
+            return false;
+        for (std::size_t x = 0; x < width; ++x, rgb += 3)
+            PutColour(rgb, header.palette[0]);
+    }
 
     const bool fourBits = header.encoding == BmpEncoding::Rle4;
     RlePainter painter(header, image);
     tvByteReader reader(bytes.From(header.pixelOffset));
-    // Every round consumes at least two bytes, or ends.
-    while (reader.Remaining() >= 2)
+    tvRowProgress progress(stage.Part(0.1, 1.0), width, height);
+    // Every round consumes at least two bytes, or ends, and paints at most
+    // 255 pixels: a look every 4096 rounds, and at every new row.
+    for (std::uint64_t round = 1; reader.Remaining() >= 2; ++round)
     {
+        if (!progress.Continue(painter.Row()) || (round % 4096 == 0 && !progress.Look(painter.Row())))
+            return false;
         const unsigned count = reader.U8();
         const unsigned value = reader.U8();
         if (count > 0)
@@ -467,7 +486,7 @@ bool tvReadBmpInfo(tvByteView bytes, tvImageInfo& info)
     return true;
 }
 
-bool tvDecodeBmp(tvByteView bytes, std::uint64_t maxPixels, wxImage& image)
+bool tvDecodeBmp(tvByteView bytes, std::uint64_t maxPixels, wxImage& image, const tvTaskStage& stage)
 {
     BmpHeader header;
     if (!ParseHeader(bytes, header) ||
@@ -475,8 +494,8 @@ bool tvDecodeBmp(tvByteView bytes, std::uint64_t maxPixels, wxImage& image)
         return false;
     wxImage decoded;
     const bool ok = header.encoding == BmpEncoding::Rle8 || header.encoding == BmpEncoding::Rle4
-                        ? DecodeRunLength(header, bytes, decoded)
-                        : DecodeUncompressed(header, bytes, decoded);
+                        ? DecodeRunLength(header, bytes, decoded, stage)
+                        : DecodeUncompressed(header, bytes, decoded, stage);
     if (!ok)
         return false;
     image = decoded;

@@ -38,6 +38,7 @@
 
 #include "engine/bytereader.h"
 #include "engine/readersupport.h"
+#include "engine/taskcontrol.h"
 
 // Whether the bytes start like a bitmap: "BM" and a known header size.
 bool tvSniffBmp(tvByteView bytes);
@@ -46,8 +47,10 @@ bool tvSniffBmp(tvByteView bytes);
 bool tvReadBmpInfo(tvByteView bytes, tvImageInfo& info);
 
 // Decodes into image (RGB, plus alpha when declared and not all zero).
-// False, with image untouched, for anything unreadable, and before
-// allocating anything when the header declares more than maxPixels pixels.
-bool tvDecodeBmp(tvByteView bytes, std::uint64_t maxPixels, wxImage& image);
+// False, with image untouched, for anything unreadable, before allocating
+// anything when the header declares more than maxPixels pixels, and when
+// the stage's task is cancelled (looked at every few rows, as progress is
+// reported).
+bool tvDecodeBmp(tvByteView bytes, std::uint64_t maxPixels, wxImage& image, const tvTaskStage& stage = tvTaskStage());
 
 #endif

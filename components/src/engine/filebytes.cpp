@@ -1,5 +1,6 @@
 #include "engine/filebytes.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <new>
 
@@ -8,6 +9,10 @@
 #include <unistd.h>
 
 namespace {
+
+// A slow disk or a network folder hands over a few megabytes between looks
+// at the task.
+constexpr std::size_t kReadChunk = std::size_t(8) << 20;
 
 // Closes the descriptor on every way out.
 class tvFileDescriptor
@@ -30,17 +35,17 @@ private:
 
 } // namespace
 
-bool tvFileBytes::ReadAll(const wxString& path, std::uint64_t maxBytes)
+bool tvFileBytes::ReadAll(const wxString& path, std::uint64_t maxBytes, const tvTaskStage& stage)
 {
-    return Read(path, maxBytes, true);
+    return Read(path, maxBytes, true, stage);
 }
 
 bool tvFileBytes::ReadHead(const wxString& path, std::size_t count)
 {
-    return Read(path, count, false);
+    return Read(path, count, false, tvTaskStage());
 }
 
-bool tvFileBytes::Read(const wxString& path, std::uint64_t limit, bool refuseLarger)
+bool tvFileBytes::Read(const wxString& path, std::uint64_t limit, bool refuseLarger, const tvTaskStage& stage)
 {
     m_data.reset();
     m_size = 0;
@@ -72,7 +77,11 @@ bool tvFileBytes::Read(const wxString& path, std::uint64_t limit, bool refuseLar
     std::size_t done = 0;
     while (done < wanted)
     {
-        const ssize_t count = read(file.Get(), data.get() + done, static_cast<std::size_t>(wanted) - done);
+        if (stage.IsCancelled())
+            return false;
+        stage.SetProgress(static_cast<double>(done) / static_cast<double>(wanted));
+        const std::size_t chunk = std::min<std::size_t>(static_cast<std::size_t>(wanted) - done, kReadChunk);
+        const ssize_t count = read(file.Get(), data.get() + done, chunk);
         if (count < 0 && errno == EINTR)
             continue;
         if (count < 0)

@@ -15,10 +15,15 @@
 #include "engine/cdata.h"
 #include "engine/imagetype.h"
 #include "engine/imagereader.h"
+#include "engine/imagescaling.h"
 #include "engine/safefile.h"
 #include "engine/xpmwriter.h"
 
 namespace {
+
+// Of loading a picture at another size, the share that goes to reading it:
+// for progress only.
+constexpr double kReadShare = 0.8;
 
 // The handlers write a few bytes at a time (XPM: per pixel); they reach the
 // file in blocks of this size.
@@ -167,10 +172,11 @@ wxString tvMakeDestinationPath(const wxString& folder, const wxString& source, c
 bool tvLoadImage(const wxString& path, const wxSize& size, wxImage& image, const tvTaskStage& stage)
 {
     wxImage loaded;
-    if (!IsUsableSize(size) || !tvReadImage(path, loaded, stage))
+    if (!IsUsableSize(size) || !tvReadImage(path, loaded, stage.Part(0.0, kReadShare)))
         return false;
-    if (loaded.GetSize() != size)
-        loaded.Rescale(size.x, size.y, wxIMAGE_QUALITY_NORMAL);
+    if (loaded.GetSize() != size && !tvScaleImage(loaded, size, loaded, stage.Part(kReadShare, 1.0)))
+        return false;
+    stage.SetProgress(1);
     image = loaded;
     return true;
 }

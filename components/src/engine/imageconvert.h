@@ -38,9 +38,10 @@ int tvOutputImageType(const wxString& typeName);
 wxString tvMakeDestinationPath(const wxString& folder, const wxString& source, const wxString& typeName);
 
 // Reads the picture at path (tvReadImage: upright, sRGB, 8 bits), and
-// scales it to exactly size (aspect ratio not kept) when it differs. False,
-// silently, when the file cannot be read as a picture or size is not
-// usable (see tvCONVERT_BAD_SIZE); image is then untouched.
+// scales it to exactly size (aspect ratio not kept; tvScaleImage) when it
+// differs. False, silently, when the file cannot be
+// read as a picture, size is not usable (see tvCONVERT_BAD_SIZE) or the
+// stage's task is cancelled; image is then untouched.
 bool tvLoadImage(const wxString& path, const wxSize& size, wxImage& image, const tvTaskStage& stage = tvTaskStage());
 
 // Writes image to destination as type (XPM through wxXPMWriter) with the

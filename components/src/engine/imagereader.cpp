@@ -18,17 +18,27 @@ namespace {
 // largest picture allowed needs in any of their formats.
 constexpr std::uint64_t kMaxFileBytes = std::uint64_t(2) << 30;
 
+// Of reading a file with a reader of ours, the share that goes to taking
+// the bytes in, and of a preview, the share that goes to decoding the
+// picture before it is reduced: for progress only.
+constexpr double kFileShare = 0.1;
+constexpr double kDecodeShare = 0.6;
+
 struct OwnReader
 {
     int type;
-    bool (*readInfo)(tvByteView bytes, tvImageInfo& info);
-    bool (*decode)(tvByteView bytes, std::uint64_t maxPixels, wxImage& image);
+    bool (*readInfo)(tvByteView bytes, tvImageInfo& info, const tvTaskStage& stage);
+    bool (*decode)(tvByteView bytes, std::uint64_t maxPixels, wxImage& image, const tvTaskStage& stage);
 };
 
+// Only XPM headers take long to read: their colour tables.
 const OwnReader kOwnReaders[] = {
-    {wxBITMAP_TYPE_BMP, tvReadBmpInfo, tvDecodeBmp},
-    {wxBITMAP_TYPE_PCX, tvReadPcxInfo, tvDecodePcx},
-    {wxBITMAP_TYPE_PNM, tvReadPnmInfo, tvDecodePnm},
+    {wxBITMAP_TYPE_BMP,
+     [](tvByteView bytes, tvImageInfo& info, const tvTaskStage&) { return tvReadBmpInfo(bytes, info); }, tvDecodeBmp},
+    {wxBITMAP_TYPE_PCX,
+     [](tvByteView bytes, tvImageInfo& info, const tvTaskStage&) { return tvReadPcxInfo(bytes, info); }, tvDecodePcx},
+    {wxBITMAP_TYPE_PNM,
+     [](tvByteView bytes, tvImageInfo& info, const tvTaskStage&) { return tvReadPnmInfo(bytes, info); }, tvDecodePnm},
     {wxBITMAP_TYPE_XPM, tvReadXpmInfo, tvDecodeXpm},
 };
 
@@ -40,13 +50,12 @@ const OwnReader* FindOwnReader(int type)
     return nullptr;
 }
 
-// Our readers are quick: a task is looked at before and after.
 bool DecodeOwn(const OwnReader& reader, const wxString& path, wxImage& image, const tvTaskStage& stage)
 {
     tvFileBytes bytes;
     wxImage decoded;
-    if (stage.IsCancelled() || !bytes.ReadAll(path, kMaxFileBytes) || stage.IsCancelled() ||
-        !reader.decode(bytes.View(), tvMAX_IMAGE_PIXELS, decoded) || stage.IsCancelled())
+    if (!bytes.ReadAll(path, kMaxFileBytes, stage.Part(0.0, kFileShare)) ||
+        !reader.decode(bytes.View(), tvMAX_IMAGE_PIXELS, decoded, stage.Part(kFileShare, 1.0)))
         return false;
     stage.SetProgress(1);
     image = decoded;
@@ -69,11 +78,13 @@ bool tvReadImageSize(const wxString& path, wxSize& upright, const tvTaskStage& s
 {
     wxLogNull quiet;
     const int type = tvDetectImageType(path);
+    if (stage.IsCancelled())
+        return false;
     if (const OwnReader* reader = FindOwnReader(type))
     {
         tvFileBytes bytes;
         tvImageInfo info;
-        if (!bytes.ReadAll(path, kMaxFileBytes) || !reader->readInfo(bytes.View(), info) ||
+        if (!bytes.ReadAll(path, kMaxFileBytes, stage) || !reader->readInfo(bytes.View(), info, stage) ||
             !tvFitsPixelLimit(info.width, info.height, tvMAX_IMAGE_PIXELS))
             return false;
         upright = wxSize(info.width, info.height);
@@ -81,7 +92,8 @@ bool tvReadImageSize(const wxString& path, wxSize& upright, const tvTaskStage& s
     }
     if (IsHelperType(type))
     {
-        // The header of an SVG is its whole text: the helper reads it.
+        // The header of an SVG is its whole text: the helper reads it,
+        // and draws it at one pixel, which may still take long.
         wxImage unused;
         return tvDecodeInHelper(path, type, tvMAX_IMAGE_PIXELS, wxSize(1, 1), unused, upright, stage);
     }
@@ -108,7 +120,8 @@ bool tvReadImageReduced(const wxString& path, const wxSize& box, wxImage& image,
     if (const OwnReader* reader = FindOwnReader(type))
     {
         wxImage full;
-        if (!DecodeOwn(*reader, path, full, stage) || !tvVipsReduce(full, tvFitInBox(full.GetSize(), box), image))
+        if (!DecodeOwn(*reader, path, full, stage.Part(0.0, kDecodeShare)) ||
+            !tvVipsReduce(full, tvFitInBox(full.GetSize(), box), image, stage.Part(kDecodeShare, 1.0)))
             return false;
         upright = full.GetSize();
         return true;

@@ -33,8 +33,9 @@ constexpr std::uint64_t tvMAX_IMAGE_PIXELS = std::uint64_t(1) << 27;
 // several threads. Reading starts it too.
 bool tvStartImageReaders();
 
-// The upright size of the picture, from its header. The stage's task can
-// stop the decoding helper, which reads a whole SVG for its size.
+// The upright size of the picture, from its header. False too when the
+// stage's task is cancelled: an SVG's header is its whole drawing, and an
+// XPM's its colour table.
 bool tvReadImageSize(const wxString& path, wxSize& upright, const tvTaskStage& stage = tvTaskStage());
 
 // The whole picture. False, with image untouched, when the file cannot be

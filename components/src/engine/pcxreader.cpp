@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
-#include <vector>
+#include <memory>
+#include <new>
 
 namespace {
 
@@ -201,22 +202,27 @@ void ConvertLine(const PcxHeader& header, const unsigned char* line, unsigned ch
     }
 }
 
-bool DecodeLines(const PcxHeader& header, tvByteView data, wxImage& image)
+bool DecodeLines(const PcxHeader& header, tvByteView data, wxImage& image, const tvTaskStage& stage)
 {
     const std::size_t lineBytes = header.planes * header.bytesPerLine;
     // The last line may lack its padding.
     const std::size_t lastLineBytes =
         (header.planes - 1) * header.bytesPerLine + (std::size_t(header.width) * header.bitsPerPixel + 7) / 8;
-    std::vector<unsigned char> line(lineBytes);
+    const std::unique_ptr<unsigned char[]> line(new (std::nothrow) unsigned char[lineBytes]);
+    if (!line)
+        return false;
     PcxLineSource source(data, header.encoded);
     unsigned char* alpha = image.GetAlpha();
     const std::size_t width = header.width;
+    tvRowProgress progress(stage, width, header.height);
     for (std::uint32_t y = 0; y < header.height; ++y)
     {
-        const std::size_t filled = source.Fill(line.data(), lineBytes);
+        if (!progress.Continue(y))
+            return false;
+        const std::size_t filled = source.Fill(line.get(), lineBytes);
         if (filled < (y + 1 == header.height ? lastLineBytes : lineBytes))
             return false;
-        ConvertLine(header, line.data(), image.GetData() + y * width * 3, alpha ? alpha + y * width : nullptr);
+        ConvertLine(header, line.get(), image.GetData() + y * width * 3, alpha ? alpha + y * width : nullptr);
     }
     return true;
 }
@@ -240,7 +246,7 @@ bool tvReadPcxInfo(tvByteView bytes, tvImageInfo& info)
     return true;
 }
 
-bool tvDecodePcx(tvByteView bytes, std::uint64_t maxPixels, wxImage& image)
+bool tvDecodePcx(tvByteView bytes, std::uint64_t maxPixels, wxImage& image, const tvTaskStage& stage)
 {
     PcxHeader header;
     if (!ParseHeader(bytes, header) || !tvFitsPixelLimit(header.width, header.height, maxPixels))
@@ -257,7 +263,7 @@ bool tvDecodePcx(tvByteView bytes, std::uint64_t maxPixels, wxImage& image)
     wxImage decoded;
     const bool alpha = header.bitsPerPixel == 8 && header.planes == 4;
     if (!tvAllocateImage(decoded, static_cast<int>(header.width), static_cast<int>(header.height), alpha) ||
-        !DecodeLines(header, data, decoded))
+        !DecodeLines(header, data, decoded, stage))
         return false;
     if (alpha)
         tvDropZeroAlpha(decoded);

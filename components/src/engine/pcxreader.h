@@ -29,6 +29,7 @@
 
 #include "engine/bytereader.h"
 #include "engine/readersupport.h"
+#include "engine/taskcontrol.h"
 
 // Whether the bytes start with a PCX header (128 bytes) of a known version,
 // encoding, depth and plane count.
@@ -38,8 +39,10 @@ bool tvSniffPcx(tvByteView bytes);
 bool tvReadPcxInfo(tvByteView bytes, tvImageInfo& info);
 
 // Decodes into image (RGB, plus alpha for four planes unless all zero).
-// False, with image untouched, for anything unreadable, and before
-// allocating anything when the header declares more than maxPixels pixels.
-bool tvDecodePcx(tvByteView bytes, std::uint64_t maxPixels, wxImage& image);
+// False, with image untouched, for anything unreadable, before allocating
+// anything when the header declares more than maxPixels pixels, and when
+// the stage's task is cancelled (looked at every few rows, as progress is
+// reported).
+bool tvDecodePcx(tvByteView bytes, std::uint64_t maxPixels, wxImage& image, const tvTaskStage& stage = tvTaskStage());
 
 #endif

@@ -212,11 +212,13 @@ void PutGrey(unsigned char*& rgb, unsigned char value)
     rgb += 3;
 }
 
-bool DecodeRawBits(tvByteReader& reader, const PnmHeader& header, unsigned char* rgb)
+bool DecodeRawBits(tvByteReader& reader, const PnmHeader& header, unsigned char* rgb, tvRowProgress& progress)
 {
     const std::size_t rowBytes = (std::size_t(header.width) + 7) / 8;
     for (std::uint32_t y = 0; y < header.height; ++y)
     {
+        if (!progress.Continue(y))
+            return false;
         const tvByteView row = reader.Take(rowBytes);
         if (row.empty())
             return false;
@@ -226,10 +228,12 @@ bool DecodeRawBits(tvByteReader& reader, const PnmHeader& header, unsigned char*
     return true;
 }
 
-bool DecodePlainBits(tvByteReader& reader, const PnmHeader& header, unsigned char* rgb)
+bool DecodePlainBits(tvByteReader& reader, const PnmHeader& header, unsigned char* rgb, tvRowProgress& progress)
 {
     for (std::uint32_t y = 0; y < header.height; ++y)
     {
+        if (!progress.Continue(y))
+            return false;
         for (std::uint32_t x = 0; x < header.width; ++x)
         {
             // The digits need no space between them.
@@ -246,12 +250,15 @@ bool DecodePlainBits(tvByteReader& reader, const PnmHeader& header, unsigned cha
 // Each sample, scaled to 8 bits, from next(); stops at the first row in
 // which the reader failed.
 template <class NextSample>
-bool DecodeSamples(tvByteReader& reader, const PnmHeader& header, wxImage& image, NextSample next)
+bool DecodeSamples(tvByteReader& reader, const PnmHeader& header, wxImage& image, tvRowProgress& progress,
+                   NextSample next)
 {
     unsigned char* rgb = image.GetData();
     unsigned char* alpha = image.GetAlpha();
     for (std::uint32_t y = 0; y < header.height; ++y)
     {
+        if (!progress.Continue(y))
+            return false;
         for (std::uint32_t x = 0; x < header.width; ++x)
         {
             if (header.channels < 3)
@@ -274,11 +281,12 @@ bool DecodeSamples(tvByteReader& reader, const PnmHeader& header, wxImage& image
     return true;
 }
 
-bool DecodeRaster(tvByteReader& reader, const PnmHeader& header, wxImage& image)
+bool DecodeRaster(tvByteReader& reader, const PnmHeader& header, wxImage& image, const tvTaskStage& stage)
 {
+    tvRowProgress progress(stage, header.width, header.height);
     if (header.bits)
-        return header.plain ? DecodePlainBits(reader, header, image.GetData())
-                            : DecodeRawBits(reader, header, image.GetData());
+        return header.plain ? DecodePlainBits(reader, header, image.GetData(), progress)
+                            : DecodeRawBits(reader, header, image.GetData(), progress);
 
     // Every value a sample can hold, scaled; those above maxval as maxval.
     const std::uint32_t maxValue = header.maxValue;
@@ -287,7 +295,7 @@ bool DecodeRaster(tvByteReader& reader, const PnmHeader& header, wxImage& image)
         scaled[value] = tvScaleTo8Bits(value, maxValue);
 
     if (header.plain)
-        return DecodeSamples(reader, header, image, [&]() {
+        return DecodeSamples(reader, header, image, progress, [&]() {
             SkipSpaceAndComments(reader);
             const std::uint32_t value = reader.Decimal(UINT32_MAX);
             if (!AtNumberEnd(reader))
@@ -295,8 +303,27 @@ bool DecodeRaster(tvByteReader& reader, const PnmHeader& header, wxImage& image)
             return scaled[value < maxValue ? value : maxValue];
         });
     if (maxValue > 255)
-        return DecodeSamples(reader, header, image, [&]() { return scaled[reader.U16BE()]; });
-    return DecodeSamples(reader, header, image, [&]() { return scaled[reader.U8()]; });
+        return DecodeSamples(reader, header, image, progress, [&]() { return scaled[reader.U16BE()]; });
+    return DecodeSamples(reader, header, image, progress, [&]() { return scaled[reader.U8()]; });
+}
+
+bool DecodePnm(tvByteView bytes, std::uint64_t maxPixels, wxImage& image, const tvTaskStage& stage)
+{
+    PnmHeader header;
+    if (!ParseHeader(bytes, header) || !tvFitsPixelLimit(header.width, header.height, maxPixels))
+        return false;
+    tvByteReader reader(bytes);
+    reader.Seek(header.rasterOffset);
+    if (reader.Remaining() < SmallestRaster(header))
+        return false;
+
+    wxImage decoded;
+    const bool alpha = header.channels == 2 || header.channels == 4;
+    if (!tvAllocateImage(decoded, static_cast<int>(header.width), static_cast<int>(header.height), alpha) ||
+        !DecodeRaster(reader, header, decoded, stage))
+        return false;
+    image = decoded;
+    return true;
 }
 
 } // namespace
@@ -310,7 +337,7 @@ bool tvSniffPnm(tvByteView bytes)
 bool tvReadPnmInfo(tvByteView bytes, tvImageInfo& info)
 {
     PnmHeader header;
-    if (!ParseHeader(bytes, header))
+    if (!tvFailWithoutMemory([&] { return ParseHeader(bytes, header); }))
         return false;
     info = tvImageInfo();
     info.width = static_cast<int>(header.width);
@@ -319,21 +346,7 @@ bool tvReadPnmInfo(tvByteView bytes, tvImageInfo& info)
     return true;
 }
 
-bool tvDecodePnm(tvByteView bytes, std::uint64_t maxPixels, wxImage& image)
+bool tvDecodePnm(tvByteView bytes, std::uint64_t maxPixels, wxImage& image, const tvTaskStage& stage)
 {
-    PnmHeader header;
-    if (!ParseHeader(bytes, header) || !tvFitsPixelLimit(header.width, header.height, maxPixels))
-        return false;
-    tvByteReader reader(bytes);
-    reader.Seek(header.rasterOffset);
-    if (reader.Remaining() < SmallestRaster(header))
-        return false;
-
-    wxImage decoded;
-    const bool alpha = header.channels == 2 || header.channels == 4;
-    if (!tvAllocateImage(decoded, static_cast<int>(header.width), static_cast<int>(header.height), alpha) ||
-        !DecodeRaster(reader, header, decoded))
-        return false;
-    image = decoded;
-    return true;
+    return tvFailWithoutMemory([&] { return DecodePnm(bytes, maxPixels, image, stage); });
 }

@@ -20,6 +20,7 @@
 
 #include "engine/bytereader.h"
 #include "engine/readersupport.h"
+#include "engine/taskcontrol.h"
 
 // Whether the bytes start like a Netpbm image: P1 to P7, then white space
 // or a comment.
@@ -29,8 +30,10 @@ bool tvSniffPnm(tvByteView bytes);
 bool tvReadPnmInfo(tvByteView bytes, tvImageInfo& info);
 
 // Decodes into image (RGB, plus alpha for the _ALPHA tuple types). False,
-// with image untouched, for anything unreadable, and before allocating
-// anything when the header declares more than maxPixels pixels.
-bool tvDecodePnm(tvByteView bytes, std::uint64_t maxPixels, wxImage& image);
+// with image untouched, for anything unreadable, before allocating
+// anything when the header declares more than maxPixels pixels, and when
+// the stage's task is cancelled (looked at every few rows, as progress is
+// reported).
+bool tvDecodePnm(tvByteView bytes, std::uint64_t maxPixels, wxImage& image, const tvTaskStage& stage = tvTaskStage());
 
 #endif

@@ -30,6 +30,27 @@ bool tvAllocateImage(wxImage& image, int width, int height, bool withAlpha)
     return true;
 }
 
+namespace {
+
+constexpr std::uint64_t kPixelsPerLook = 1 << 18;
+
+} // namespace
+
+tvRowProgress::tvRowProgress(const tvTaskStage& stage, std::uint64_t rowPixels, std::uint64_t rows)
+    : m_stage(stage),
+      m_rows(std::max<std::uint64_t>(rows, 1)),
+      m_rowsPerLook(std::max<std::uint64_t>(kPixelsPerLook / std::max<std::uint64_t>(rowPixels, 1), 1))
+{}
+
+bool tvRowProgress::Look(std::uint64_t y)
+{
+    if (m_stage.IsCancelled())
+        return false;
+    m_stage.SetProgress(static_cast<double>(y) / static_cast<double>(m_rows));
+    m_nextLook = y + m_rowsPerLook;
+    return true;
+}
+
 void tvDropZeroAlpha(wxImage& image)
 {
     const unsigned char* alpha = image.IsOk() ? image.GetAlpha() : nullptr;

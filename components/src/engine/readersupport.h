@@ -2,12 +2,15 @@
 #define TAVOLUX_ENGINE_READERSUPPORT_H
 
 // What the image readers share: the header summary they report, the size
-// check made before anything is allocated, the image allocation and the
-// sample scaling.
+// check made before anything is allocated, the image allocation, the sample
+// scaling, and the following of a task row by row.
 
 #include <cstdint>
+#include <new>
 
 #include <wx/image.h>
+
+#include "engine/taskcontrol.h"
 
 // What a header declares, read without decoding any pixels.
 struct tvImageInfo
@@ -38,6 +41,45 @@ void tvDropZeroAlpha(wxImage& image);
 // The size an image is shown at in a box: fitted by its larger side, never
 // enlarged; a sliver of an image still keeps one row or column.
 wxSize tvFitInBox(const wxSize& image, const wxSize& box);
+
+// Follows work done row by row for a task: every so many rows, about a
+// quarter of a million pixels' worth, it looks whether the task was
+// cancelled and reports the share of rows done. Looking costs an atomic
+// load or two; between looks, a decode runs for a millisecond or so.
+// rowPixels: the pixels each of the rows takes to work out.
+class tvRowProgress
+{
+public:
+    tvRowProgress(const tvTaskStage& stage, std::uint64_t rowPixels, std::uint64_t rows);
+
+    // Before row y (0 to rows - 1): false once the task is cancelled.
+    bool Continue(std::uint64_t y) { return y < m_nextLook || Look(y); }
+
+    // Looks now, whatever the row: for work that is not counted in rows
+    // alone (run-length streams).
+    bool Look(std::uint64_t y);
+
+private:
+    tvTaskStage m_stage;
+    std::uint64_t m_rows;
+    std::uint64_t m_rowsPerLook;
+    std::uint64_t m_nextLook = 0;
+};
+
+// Runs a reader's work, for which a file that needs more memory than there
+// is counts as unreadable: the program goes on without the picture.
+template <typename Work>
+bool tvFailWithoutMemory(Work work)
+{
+    try
+    {
+        return work();
+    }
+    catch (const std::bad_alloc&)
+    {
+        return false;
+    }
+}
 
 // value * 255 / maxValue, rounded to the nearest; value no larger than
 // maxValue, which is at least 1.

@@ -1,8 +1,10 @@
 #include "engine/vipsreader.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <mutex>
+#include <new>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -15,6 +17,12 @@
 #include "engine/readersupport.h"
 
 namespace {
+
+// For progress only: of a reduction, the share that goes to turning a mask
+// colour into opacity; of a thumbnail made from the whole picture, the
+// share that goes to decoding it.
+constexpr double kMaskShare = 0.1;
+constexpr double kWholeShare = 0.6;
 
 struct Unref
 {
@@ -191,10 +199,24 @@ bool ToEightBitSrgb(ImagePtr& image, bool colourManaged)
     return vips_image_get_bands(image.get()) >= 3;
 }
 
+// Rows of a picture computed at a time: 16, or fewer where each row of the
+// result stands for many rows of a large source (a reduction, a
+// thumbnail), so that a strip costs no more than about this many source
+// pixels.
+constexpr int kStripRows = 16;
+constexpr std::uint64_t kSourcePixelsPerStrip = std::uint64_t(1) << 20;
+
+int StripRows(const wxSize& source, int height)
+{
+    const std::uint64_t sourcePixelsPerRow = std::uint64_t(source.x) * std::uint64_t(source.y) / std::max(height, 1);
+    const std::uint64_t rows = kSourcePixelsPerStrip / std::max<std::uint64_t>(sourcePixelsPerRow, 1);
+    return static_cast<int>(std::clamp<std::uint64_t>(rows, 1, kStripRows));
+}
+
 // Computes the pixels strip by strip straight into a new wxImage, so a big
 // picture is held once, not twice; the task is looked at between strips,
 // which are small enough that a cancelled one stops soon.
-bool CopyInto(VipsImage* picture, wxImage& image, const tvTaskStage& stage)
+bool CopyInto(VipsImage* picture, wxImage& image, const tvTaskStage& stage, int stripRows = kStripRows)
 {
     const int width = vips_image_get_width(picture);
     const int height = vips_image_get_height(picture);
@@ -206,13 +228,12 @@ bool CopyInto(VipsImage* picture, wxImage& image, const tvTaskStage& stage)
     std::unique_ptr<VipsRegion, Unref> region(vips_region_new(picture));
     unsigned char* rgb = copy.GetData();
     unsigned char* alphaOut = alpha ? copy.GetAlpha() : nullptr;
-    const int kStrip = 16;
-    for (int top = 0; top < height; top += kStrip)
+    for (int top = 0; top < height; top += stripRows)
     {
         if (stage.IsCancelled())
             return false;
         stage.SetProgress(static_cast<double>(top) / height);
-        const VipsRect strip{0, top, width, std::min(kStrip, height - top)};
+        const VipsRect strip{0, top, width, std::min(stripRows, height - top)};
         if (vips_region_prepare(region.get(), &strip))
             return Failed();
         for (int y = strip.top; y < strip.top + strip.height; ++y)
@@ -230,6 +251,30 @@ bool CopyInto(VipsImage* picture, wxImage& image, const tvTaskStage& stage)
     stage.SetProgress(1);
     image = copy;
     return true;
+}
+
+// The opacity a mask colour gives: none where a pixel has that colour,
+// full elsewhere. Null when the memory is not there or the task is
+// cancelled.
+std::unique_ptr<unsigned char[]> OpacityOfMask(const wxImage& image, const tvTaskStage& stage)
+{
+    const std::size_t width = static_cast<std::size_t>(image.GetWidth());
+    const std::size_t height = static_cast<std::size_t>(image.GetHeight());
+    std::unique_ptr<unsigned char[]> opacity(new (std::nothrow) unsigned char[width * height]);
+    if (!opacity)
+        return opacity;
+    const unsigned char red = image.GetMaskRed(), green = image.GetMaskGreen(), blue = image.GetMaskBlue();
+    const unsigned char* rgb = image.GetData();
+    unsigned char* out = opacity.get();
+    tvRowProgress progress(stage, width, height);
+    for (std::size_t y = 0; y < height; ++y)
+    {
+        if (!progress.Continue(y))
+            return nullptr;
+        for (std::size_t x = 0; x < width; ++x, rgb += 3)
+            *out++ = rgb[0] == red && rgb[1] == green && rgb[2] == blue ? 0 : 255;
+    }
+    return opacity;
 }
 
 // The orientation libvips found in the header; HEIF pictures come out of
@@ -312,16 +357,17 @@ bool tvVipsDecode(const wxString& path, int type, std::uint64_t maxPixels, wxIma
     const int orientation = Orientation(picture.get(), type);
     wxImage decoded;
     if (!tvFitsPixelLimit(stored.x, stored.y, maxPixels) || !ToEightBitSrgb(picture, false) ||
-        !CopyInto(picture.get(), decoded, stage))
+        !CopyInto(picture.get(), decoded, stage) || stage.IsCancelled())
         return false;
     // Turned here rather than by libvips, which would need the whole
-    // picture decoded once more to turn it.
+    // picture decoded once more to turn it; the task is looked at once more
+    // first, since turning a large picture takes a moment.
     tvTurnUpright(decoded, orientation);
     image = decoded;
     return true;
 }
 
-bool tvVipsReduce(const wxImage& image, const wxSize& target, wxImage& reduced)
+bool tvVipsReduce(const wxImage& image, const wxSize& target, wxImage& reduced, const tvTaskStage& stage)
 {
     if (!tvStartVips() || !image.IsOk() || target.x < 1 || target.y < 1 || target.x > image.GetWidth() ||
         target.y > image.GetHeight())
@@ -331,24 +377,26 @@ bool tvVipsReduce(const wxImage& image, const wxSize& target, wxImage& reduced)
         reduced = image;
         return true;
     }
-    wxImage source = image;
-    if (source.HasMask())
-    {
-        source = image.Copy();
-        source.InitAlpha();
-    }
-    const int width = source.GetWidth(), height = source.GetHeight();
+    const int width = image.GetWidth(), height = image.GetHeight();
     const std::size_t pixels = std::size_t(width) * std::size_t(height);
-    // The toolkit's pixels are read in place; its alpha lies apart and
-    // joins them as a fourth band.
-    ImagePtr picture(vips_image_new_from_memory(source.GetData(), pixels * 3, width, height, 3, VIPS_FORMAT_UCHAR));
+    // The toolkit's pixels are read in place; its alpha, or the opacity its
+    // mask colour gives, lies apart and joins them as a fourth band.
+    std::unique_ptr<unsigned char[]> maskOpacity;
+    const unsigned char* alphaData = image.GetAlpha();
+    if (image.HasMask() && !alphaData)
+    {
+        maskOpacity = OpacityOfMask(image, stage.Part(0.0, kMaskShare));
+        if (!maskOpacity)
+            return false;
+        alphaData = maskOpacity.get();
+    }
+    ImagePtr picture(vips_image_new_from_memory(image.GetData(), pixels * 3, width, height, 3, VIPS_FORMAT_UCHAR));
     if (!picture)
         return Failed();
-    const bool alpha = source.HasAlpha();
+    const bool alpha = alphaData != nullptr;
     if (alpha)
     {
-        const ImagePtr opacity(
-            vips_image_new_from_memory(source.GetAlpha(), pixels, width, height, 1, VIPS_FORMAT_UCHAR));
+        const ImagePtr opacity(vips_image_new_from_memory(alphaData, pixels, width, height, 1, VIPS_FORMAT_UCHAR));
         VipsImage* joined = nullptr;
         if (!opacity || vips_bandjoin2(picture.get(), opacity.get(), &joined, nullptr))
             return Failed();
@@ -368,7 +416,8 @@ bool tvVipsReduce(const wxImage& image, const wxSize& target, wxImage& reduced)
         StoredSize(picture.get()) != target)
         return false;
     wxImage shrunk;
-    if (!CopyInto(picture.get(), shrunk, tvTaskStage()))
+    if (!CopyInto(picture.get(), shrunk, stage.Part(maskOpacity ? kMaskShare : 0.0, 1.0),
+                  StripRows(image.GetSize(), target.y)))
         return false;
     reduced = shrunk;
     return true;
@@ -386,7 +435,8 @@ bool tvVipsDecodeReduced(const wxString& path, int type, std::uint64_t maxPixels
     const wxSize stored = StoredSize(header.get());
     if (!tvFitsPixelLimit(stored.x, stored.y, maxPixels))
         return false;
-    const wxSize full = tvUprightSize(stored, Orientation(header.get(), type));
+    const int orientation = Orientation(header.get(), type);
+    const wxSize full = tvUprightSize(stored, orientation);
     const wxSize target = tvFitInBox(full, box);
 
     wxImage decoded;
@@ -398,27 +448,32 @@ bool tvVipsDecodeReduced(const wxString& path, int type, std::uint64_t maxPixels
         // The whole picture reads them as the conversion does, and is
         // shrunk afterwards. Such files are rare.
         wxImage whole;
-        if (!tvVipsDecode(path, type, maxPixels, whole, stage) || !tvVipsReduce(whole, target, decoded))
+        if (!tvVipsDecode(path, type, maxPixels, whole, stage.Part(0.0, kWholeShare)) ||
+            !tvVipsReduce(whole, target, decoded, stage.Part(kWholeShare, 1.0)))
             return false;
     }
     else
     {
-        // Thumbnails shrink while decoding where the format allows, turn
-        // the picture upright and convert CMYK to sRGB. The colours of an
-        // embedded RGB profile are converted only when there is a profile
-        // to export to. Their own fail_on does not reach the loader of a
-        // source; the loader's options do.
+        // Thumbnails shrink while decoding where the format allows and
+        // convert CMYK to sRGB. The colours of an embedded RGB profile are
+        // converted only when there is a profile to export to. Their own
+        // fail_on does not reach the loader of a source; the loader's
+        // options do. The thumbnail is made as the picture is stored and
+        // turned upright here: libvips would decode all of it into memory
+        // first, inside the call, where no task can stop it.
         const bool profiled = vips_image_get_typeof(header.get(), VIPS_META_ICC_NAME) != 0;
+        const wxSize storedTarget = tvUprightSize(target, orientation);
         source = OpenSource(path);
         VipsImage* thumbnail = nullptr;
-        if (!source || vips_thumbnail_source(source.get(), &thumbnail, target.x, "height", target.y, "size",
-                                             VIPS_SIZE_FORCE, "option_string", "fail_on=truncated", "export_profile",
-                                             profiled ? "srgb" : nullptr, nullptr))
+        if (!source || vips_thumbnail_source(source.get(), &thumbnail, storedTarget.x, "height", storedTarget.y, "size",
+                                             VIPS_SIZE_FORCE, "no_rotate", TRUE, "option_string", "fail_on=truncated",
+                                             "export_profile", profiled ? "srgb" : nullptr, nullptr))
             return Failed();
         ImagePtr reduced(thumbnail);
-        if (StoredSize(reduced.get()) != target || !ToEightBitSrgb(reduced, true) ||
-            !CopyInto(reduced.get(), decoded, stage))
+        if (StoredSize(reduced.get()) != storedTarget || !ToEightBitSrgb(reduced, true) ||
+            !CopyInto(reduced.get(), decoded, stage, StripRows(stored, storedTarget.y)))
             return false;
+        tvTurnUpright(decoded, orientation);
     }
     image = decoded;
     upright = full;

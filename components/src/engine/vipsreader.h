@@ -56,7 +56,10 @@ bool tvVipsDecodeReduced(const wxString& path, int type, std::uint64_t maxPixels
 // made: fine detail averages out instead of turning into moiré. A mask
 // colour becomes alpha first, since it would be averaged into its
 // neighbours. A picture of that size already is given back as it is. False
-// when libvips cannot run.
-bool tvVipsReduce(const wxImage& image, const wxSize& target, wxImage& reduced);
+// when libvips cannot run, or when the stage's task is cancelled (looked at
+// every few rows of the result, each standing for at most a million or so
+// pixels of the picture).
+bool tvVipsReduce(const wxImage& image, const wxSize& target, wxImage& reduced,
+                  const tvTaskStage& stage = tvTaskStage());
 
 #endif

@@ -175,8 +175,10 @@ struct XpmColourTable
     }
 };
 
-// The values and colour strings; strings is left at the first row.
-bool ParseHead(tvByteView bytes, XpmStrings& strings, XpmValues& values, XpmColourTable& table)
+// The values and colour strings; strings is left at the first row. A file
+// may hold millions of colours: the task is looked at every few thousand.
+bool ParseHead(tvByteView bytes, XpmStrings& strings, XpmValues& values, XpmColourTable& table,
+               const tvTaskStage& stage)
 {
     tvByteView string;
     if (!tvSniffXpm(bytes) || !strings.Next(string) || !ParseValues(string, values))
@@ -184,6 +186,8 @@ bool ParseHead(tvByteView bytes, XpmStrings& strings, XpmValues& values, XpmColo
     std::unordered_map<std::uint64_t, std::size_t> indexOfKey;
     for (std::uint32_t i = 0; i < values.colours; ++i)
     {
+        if (i % 4096 == 4095 && stage.IsCancelled())
+            return false;
         std::string value;
         tvXpmColour colour;
         if (!strings.Next(string) || string.size < values.charsPerPixel ||
@@ -267,11 +271,14 @@ private:
 // pixel.
 template <class Find>
 bool DecodeRowsWith(XpmStrings& strings, const XpmValues& values, const std::vector<tvXpmColour>& colours,
-                    unsigned char* rgb, Find find)
+                    unsigned char* rgb, const tvTaskStage& stage, Find find)
 {
     const std::size_t rowChars = std::size_t(values.width) * values.charsPerPixel;
+    tvRowProgress progress(stage, values.width, values.height);
     for (std::uint32_t y = 0; y < values.height; ++y)
     {
+        if (!progress.Continue(y))
+            return false;
         tvByteView row;
         if (!strings.Next(row) || row.size < rowChars)
             return false;
@@ -319,22 +326,63 @@ bool ChooseMaskColour(std::vector<tvXpmColour>& colours, std::uint32_t& mask)
     return true;
 }
 
-bool DecodeRows(XpmStrings& strings, const XpmValues& values, const XpmColourTable& table, wxImage& image)
+bool DecodeRows(XpmStrings& strings, const XpmValues& values, const XpmColourTable& table, wxImage& image,
+                const tvTaskStage& stage)
 {
     const XpmKeyIndex index(table.keys, values.charsPerPixel);
     unsigned char* rgb = image.GetData();
     switch (values.charsPerPixel)
     {
     case 1:
-        return DecodeRowsWith(strings, values, table.colours, rgb,
+        return DecodeRowsWith(strings, values, table.colours, rgb, stage,
                               [&index](const unsigned char* chars) { return index.OneChar(chars); });
     case 2:
-        return DecodeRowsWith(strings, values, table.colours, rgb,
+        return DecodeRowsWith(strings, values, table.colours, rgb, stage,
                               [&index](const unsigned char* chars) { return index.TwoChars(chars); });
     default:
-        return DecodeRowsWith(strings, values, table.colours, rgb,
+        return DecodeRowsWith(strings, values, table.colours, rgb, stage,
                               [&index](const unsigned char* chars) { return index.Hashed(chars); });
     }
+}
+
+bool ReadInfo(tvByteView bytes, tvImageInfo& info, const tvTaskStage& stage)
+{
+    XpmStrings strings(bytes);
+    XpmValues values;
+    XpmColourTable table;
+    if (!ParseHead(bytes, strings, values, table, stage))
+        return false;
+    info = tvImageInfo();
+    info.width = static_cast<int>(values.width);
+    info.height = static_cast<int>(values.height);
+    info.hasMask = table.HasTransparent();
+    return true;
+}
+
+bool Decode(tvByteView bytes, std::uint64_t maxPixels, wxImage& image, const tvTaskStage& stage)
+{
+    XpmStrings strings(bytes);
+    XpmValues values;
+    XpmColourTable table;
+    if (!ParseHead(bytes, strings, values, table, stage) || !tvFitsPixelLimit(values.width, values.height, maxPixels))
+        return false;
+    // Each row needs its characters and two quotes.
+    const std::uint64_t rowSize = std::uint64_t(values.width) * values.charsPerPixel + 2;
+    const std::uint64_t smallestRows = rowSize * values.height;
+    std::uint32_t mask = 0;
+    const bool masked = table.HasTransparent();
+    if (strings.Remaining() < smallestRows || (masked && !ChooseMaskColour(table.colours, mask)))
+        return false;
+
+    wxImage decoded;
+    if (!tvAllocateImage(decoded, static_cast<int>(values.width), static_cast<int>(values.height), false) ||
+        !DecodeRows(strings, values, table, decoded, stage))
+        return false;
+    if (masked)
+        decoded.SetMaskColour(static_cast<unsigned char>(mask >> 16), static_cast<unsigned char>(mask >> 8),
+                              static_cast<unsigned char>(mask));
+    image = decoded;
+    return true;
 }
 
 } // namespace
@@ -347,42 +395,14 @@ bool tvSniffXpm(tvByteView bytes)
     return bytes.From(start).StartsWith(kMagic);
 }
 
-bool tvReadXpmInfo(tvByteView bytes, tvImageInfo& info)
+// The colour table takes memory as the file's colours count: a file of
+// millions of them may ask for more than there is.
+bool tvReadXpmInfo(tvByteView bytes, tvImageInfo& info, const tvTaskStage& stage)
 {
-    XpmStrings strings(bytes);
-    XpmValues values;
-    XpmColourTable table;
-    if (!ParseHead(bytes, strings, values, table))
-        return false;
-    info = tvImageInfo();
-    info.width = static_cast<int>(values.width);
-    info.height = static_cast<int>(values.height);
-    info.hasMask = table.HasTransparent();
-    return true;
+    return tvFailWithoutMemory([&] { return ReadInfo(bytes, info, stage); });
 }
 
-bool tvDecodeXpm(tvByteView bytes, std::uint64_t maxPixels, wxImage& image)
+bool tvDecodeXpm(tvByteView bytes, std::uint64_t maxPixels, wxImage& image, const tvTaskStage& stage)
 {
-    XpmStrings strings(bytes);
-    XpmValues values;
-    XpmColourTable table;
-    if (!ParseHead(bytes, strings, values, table) || !tvFitsPixelLimit(values.width, values.height, maxPixels))
-        return false;
-    // Each row needs its characters and two quotes.
-    const std::uint64_t rowSize = std::uint64_t(values.width) * values.charsPerPixel + 2;
-    const std::uint64_t smallestRows = rowSize * values.height;
-    std::uint32_t mask = 0;
-    const bool masked = table.HasTransparent();
-    if (strings.Remaining() < smallestRows || (masked && !ChooseMaskColour(table.colours, mask)))
-        return false;
-
-    wxImage decoded;
-    if (!tvAllocateImage(decoded, static_cast<int>(values.width), static_cast<int>(values.height), false) ||
-        !DecodeRows(strings, values, table, decoded))
-        return false;
-    if (masked)
-        decoded.SetMaskColour(static_cast<unsigned char>(mask >> 16), static_cast<unsigned char>(mask >> 8),
-                              static_cast<unsigned char>(mask));
-    image = decoded;
-    return true;
+    return tvFailWithoutMemory([&] { return Decode(bytes, maxPixels, image, stage); });
 }

@@ -32,18 +32,21 @@
 
 #include "engine/bytereader.h"
 #include "engine/readersupport.h"
+#include "engine/taskcontrol.h"
 
 // Whether the text starts (after white space) with "/* XPM */".
 bool tvSniffXpm(tvByteView bytes);
 
 // The size, and whether the colour table has a transparent colour; reads
-// the values and colour strings only.
-bool tvReadXpmInfo(tvByteView bytes, tvImageInfo& info);
+// the values and colour strings only, which may be many: false when the
+// stage's task is cancelled meanwhile.
+bool tvReadXpmInfo(tvByteView bytes, tvImageInfo& info, const tvTaskStage& stage = tvTaskStage());
 
 // Decodes into image (RGB, with a mask colour when the colour table has
-// None). False, with image untouched, for anything unreadable, and before
+// None). False, with image untouched, for anything unreadable, before
 // allocating the image when the header declares more than maxPixels
-// pixels.
-bool tvDecodeXpm(tvByteView bytes, std::uint64_t maxPixels, wxImage& image);
+// pixels, and when the stage's task is cancelled (looked at every few rows,
+// as progress is reported, and every few thousand colours).
+bool tvDecodeXpm(tvByteView bytes, std::uint64_t maxPixels, wxImage& image, const tvTaskStage& stage = tvTaskStage());
 
 #endif

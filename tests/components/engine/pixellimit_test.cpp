@@ -15,7 +15,7 @@ using namespace imagetesting;
 
 namespace {
 
-using Decoder = bool (*)(tvByteView, std::uint64_t, wxImage&);
+using Decoder = bool (*)(tvByteView, std::uint64_t, wxImage&, const tvTaskStage&);
 
 struct LimitCase
 {
@@ -141,8 +141,8 @@ TEST_P(PixelLimit, RefusesAHugeDeclarationWithoutAllocatingIt)
     const long before = PeakVirtualMegabytes();
     ASSERT_GT(before, 0);
     wxImage image;
-    EXPECT_FALSE(GetParam().decode(ViewOf(bytes), kMaxPixels, image));
-    EXPECT_FALSE(GetParam().decode(ViewOf(bytes), UINT64_MAX, image)) << "wxImage's own int arithmetic";
+    EXPECT_FALSE(GetParam().decode(ViewOf(bytes), kMaxPixels, image, tvTaskStage()));
+    EXPECT_FALSE(GetParam().decode(ViewOf(bytes), UINT64_MAX, image, tvTaskStage())) << "wxImage's own int arithmetic";
     EXPECT_LT(PeakVirtualMegabytes() - before, 1024);
     EXPECT_FALSE(image.IsOk());
 }
@@ -151,9 +151,9 @@ TEST_P(PixelLimit, AdmitsExactlyTheLimit)
 {
     const std::string bytes = GetParam().small();
     wxImage image;
-    EXPECT_FALSE(GetParam().decode(ViewOf(bytes), 11, image));
+    EXPECT_FALSE(GetParam().decode(ViewOf(bytes), 11, image, tvTaskStage()));
     EXPECT_FALSE(image.IsOk());
-    ASSERT_TRUE(GetParam().decode(ViewOf(bytes), 12, image));
+    ASSERT_TRUE(GetParam().decode(ViewOf(bytes), 12, image, tvTaskStage()));
     EXPECT_EQ(image.GetSize(), wxSize(4, 3));
 }
 
