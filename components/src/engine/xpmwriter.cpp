@@ -88,7 +88,7 @@ wxImage PrepareForXpm(const wxImage& image)
 bool wxXPMWriter::WriteImage(const wxImage& image, const wxString& filename)
 {
     // Through a temporary file, so a failed write keeps an existing file.
-    return tvSaveImage(image, filename, wxBITMAP_TYPE_XPM);
+    return tvSaveImageFile(image, filename, wxBITMAP_TYPE_XPM) == tvCONVERT_OK;
 }
 
 bool wxXPMWriter::WriteImage(const wxImage& image, wxOutputStream& stream, const wxString& filename)
