@@ -35,8 +35,11 @@ bool tvAllocateImage(wxImage& image, int width, int height, bool withAlpha);
 // fourth byte of a pixel zero, and mean an opaque picture.
 void tvDropZeroAlpha(wxImage& image);
 
-// The size an image is shown at in a box: fitted by its larger side, never
-// enlarged; a sliver of an image still keeps one row or column.
+// The size an image is shown at in a box (sides below 1 count as 1): never
+// enlarged, and otherwise the largest that fits with the aspect ratio kept.
+// The side that limits equals the box's; the other is rounded to the
+// nearest pixel (tvProportionalSide), so it stays inside the box too, and is
+// at least 1: a sliver of an image still keeps one row or column.
 wxSize tvFitInBox(const wxSize& image, const wxSize& box);
 
 // value * 255 / maxValue, rounded to the nearest; value no larger than
