@@ -7,6 +7,7 @@
 #include <wx/image.h>
 #include <wx/string.h>
 
+#include "engine/readersupport.h"
 #include "engine/taskcontrol.h"
 
 // Reading pictures: the one door to every image file the program reads.
@@ -35,6 +36,13 @@ bool tvStartImageReaders();
 
 // The upright size of the picture, from its header.
 bool tvReadImageSize(const wxString& path, wxSize& upright);
+
+// What the picture's header declares (engine/readersupport.h), with the
+// size as stored, and in type the reader's type (tvDetectImageType). Reads
+// no pixels: the readers of ours look at the file's first bytes only when
+// they suffice, and SVG and JPEG XL tell only their size and count as
+// having alpha.
+bool tvReadImageInfo(const wxString& path, int& type, tvImageInfo& info);
 
 // The whole picture. False, with image untouched, when the file cannot be
 // read as a picture or the stage's task was cancelled; progress goes to the

@@ -19,6 +19,14 @@ struct tvImageInfo
     bool hasAlpha = false;
     // Transparent pixels are marked with a mask colour.
     bool hasMask = false;
+    // What libvips' headers tell beside (the readers of ours leave these):
+    // samples a pixel, alpha included (0: not told); bytes a sample (2 for
+    // deeper ones); stored in passes (interlaced PNG, progressive JPEG),
+    // which the decoder holds whole; the EXIF orientation (1: upright).
+    int channels = 0;
+    int bytesPerSample = 1;
+    bool interlaced = false;
+    int orientation = 1;
 };
 
 // Whether an image of width x height may be decoded: both at least 1, no

@@ -1,5 +1,6 @@
 #include "engine/vipsreader.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <mutex>
@@ -297,6 +298,32 @@ bool tvVipsReadSize(const wxString& path, int type, std::uint64_t maxPixels, wxS
     if (!tvFitsPixelLimit(stored.x, stored.y, maxPixels))
         return false;
     upright = tvUprightSize(stored, Orientation(image.get(), type));
+    return true;
+}
+
+bool tvVipsReadInfo(const wxString& path, int type, std::uint64_t maxPixels, tvImageInfo& info)
+{
+    if (!tvStartVips() || !tvVipsReadsType(type))
+        return false;
+    const SourcePtr source = OpenSource(path);
+    const ImagePtr image = source ? Load(source.get(), type) : ImagePtr();
+    if (!image)
+        return false;
+    const wxSize stored = StoredSize(image.get());
+    if (!tvFitsPixelLimit(stored.x, stored.y, maxPixels))
+        return false;
+    VipsImage* header = image.get();
+    info = tvImageInfo();
+    info.width = stored.x;
+    info.height = stored.y;
+    info.hasAlpha = vips_image_hasalpha(header) != 0;
+    info.channels = vips_image_get_bands(header);
+    info.bytesPerSample = static_cast<int>(std::max<guint64>(vips_format_sizeof(vips_image_get_format(header)), 1));
+    int interlaced = 0;
+    info.interlaced = vips_image_get_typeof(header, "interlaced") != 0 &&
+                      vips_image_get_int(header, "interlaced", &interlaced) == 0 && interlaced != 0;
+    info.orientation = Orientation(header, type);
+    vips_error_clear();
     return true;
 }
 
