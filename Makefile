@@ -5,7 +5,7 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 # CI treats compiler warnings as errors.
 WERROR ?= $(if $(filter true,$(CI)),ON,OFF)
 
-.PHONY: all deps configure build run test bench bench-batch bench-pixels clean
+.PHONY: all deps configure build run test bench bench-batch bench-pixels bench-memory clean
 
 all: build
 
@@ -61,6 +61,13 @@ PIXELS_ROUNDS ?= 7
 bench-pixels: configure
 	@cmake --build $(BUILD_DIR) -j $(JOBS) --target tavolux-convert tavolux-decode pixels_preview_bench
 	@bench/pixels_bench.sh $(BUILD_DIR) $(PIXELS_ROUNDS)
+
+# The peak memory of one conversion per source format and output type, for
+# a picture of MEMORY_SIZE (bench/memory_bench.sh).
+MEMORY_SIZE ?= 4000x3000
+bench-memory: configure
+	@cmake --build $(BUILD_DIR) -j $(JOBS) --target tavolux-convert tavolux-decode
+	@bench/memory_bench.sh $(BUILD_DIR) $(MEMORY_SIZE)
 
 # Installs under PREFIX (below DESTDIR, if given): the program's bundle in
 # lib/tavolux, the tavolux command, desktop entry, icons, metadata, manual.

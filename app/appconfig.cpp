@@ -117,7 +117,8 @@ private:
     {
         if (!m_mayReplace)
             return false;
-        tvSafeFileWriter writer(m_path);
+        // A settings file kept elsewhere through a link stays there.
+        tvSafeFileWriter writer(m_path, tvSafeFileWriter::Links::Follow);
         return writer.IsOk() && writer.File().Write(text.data(), text.size()) == text.size() && writer.Commit();
     }
 

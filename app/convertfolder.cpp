@@ -43,10 +43,11 @@ wxString NoteReason(const tvPlanNote& note)
 }
 
 // The window's words for why a conversion failed.
-wxString ResultReason(tvConversionResult result)
+wxString ResultReason(tvConversionResult result, const wxString& destination)
 {
     switch (result)
     {
+    case tvCONVERT_OUTPUT_IS_LINK: return apOutputIsLinkMessage(destination);
     case tvCONVERT_LOAD_FAILED: return apCouldNotLoadMessage();
     case tvCONVERT_BAD_SIZE: return _("Please enter a new width and height of at least one pixel.");
     case tvCONVERT_SAME_TYPE: return _("Please select an image type different from the current selection's type.");
@@ -171,7 +172,7 @@ wxString tvFolderConversion::FailureReport() const
     for (const tvPlanNote& note : m_notes)
         lines.emplace_back(note.file, NoteReason(note));
     for (const Failure& failure : m_failures)
-        lines.emplace_back(failure.job.source, ResultReason(failure.result));
+        lines.emplace_back(failure.job.source, ResultReason(failure.result, failure.job.destination));
     if (lines.empty())
         return wxString();
     std::sort(lines.begin(), lines.end());

@@ -156,6 +156,7 @@ bool tvImageWindow::ReportConversion(int result, const wxString& source, const w
         break;
     case tvCONVERT_BAD_SIZE: RefuseConversion(source, SizeProblem(size)); break;
     case tvCONVERT_LOAD_FAILED: RefuseConversion(source, apCouldNotLoadMessage()); break;
+    case tvCONVERT_OUTPUT_IS_LINK: RefuseConversion(source, apOutputIsLinkMessage(destination)); break;
     default: RefuseConversion(source, apCouldNotSaveMessage()); break;
     }
     return false;

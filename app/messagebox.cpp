@@ -1,5 +1,6 @@
 #include "app/messagebox.h"
 
+#include <wx/filefn.h>
 #include <wx/intl.h>
 #include <wx/msgdlg.h>
 #include <wx/toplevel.h>
@@ -77,4 +78,10 @@ wxString apCouldNotLoadMessage()
 wxString apCouldNotSaveMessage()
 {
     return _("Sorry, could not save this file.");
+}
+
+wxString apOutputIsLinkMessage(const wxString& destination)
+{
+    return wxString::Format(_("Sorry, could not save this file. %s is a symbolic link, so it was left alone."),
+                            wxFileNameFromPath(destination));
 }

@@ -21,5 +21,8 @@ int apAskReplaceOrSkip(const wxString& question, wxWindow* parent);
 // be written, wherever the window meets them.
 wxString apCouldNotLoadMessage();
 wxString apCouldNotSaveMessage();
+// For a new file whose name is taken by a symbolic link, which conversions
+// never write through.
+wxString apOutputIsLinkMessage(const wxString& destination);
 
 #endif

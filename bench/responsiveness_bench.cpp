@@ -238,8 +238,8 @@ bool SaveAs(const wxImage& image, const wxString& path)
 {
     const int type = wxDetermineImageType(path);
     if (type == wxBITMAP_TYPE_XPM)
-        return tvSaveImage(FewColours(image), path, type);
-    return tvSaveImage(image, path, type);
+        return tvSaveImageFile(FewColours(image), path, type) == tvCONVERT_OK;
+    return tvSaveImageFile(image, path, type) == tvCONVERT_OK;
 }
 
 // The value of --name=value, taken out of argv (the shared start-up would

@@ -99,7 +99,7 @@ int Convert(const Options& options)
     observer.ended = [&ended] {
         ended = true;
     };
-    tvBatchConversion batch(plan.jobs, settings, options.jobs, mailbox.Poster(), observer);
+    tvBatchConversion batch(plan.jobs, settings, options.jobs, mailbox.Poster(), observer, options.memory);
     const InterruptionWatch interruption(mailbox.Poster(), [&batch] { batch.Cancel(); });
     batch.Start();
     mailbox.RunUntil([&ended] { return ended; });

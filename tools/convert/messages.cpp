@@ -9,6 +9,7 @@ namespace tavolux::cli {
 
 const char* const kCouldNotLoad = "Sorry, could not load this image file.";
 const char* const kCouldNotSave = "Sorry, could not save this file.";
+const char* const kOutputIsLink = "Sorry, could not save this file. It is a symbolic link, so it was left alone.";
 const char* const kSameType = "Please select an image type different from the current selection's type.";
 const char* const kNoSuchFile = "Sorry, there is no such file or folder.";
 const char* const kCouldNotReadFolder = "Sorry, could not read this folder.";

@@ -15,6 +15,9 @@ namespace tavolux::cli {
 // window meets the same situation.
 extern const char* const kCouldNotLoad;
 extern const char* const kCouldNotSave;
+// For an output whose name is a symbolic link (tvCONVERT_OUTPUT_IS_LINK),
+// after the output's name.
+extern const char* const kOutputIsLink;
 extern const char* const kSameType;
 extern const char* const kNoSuchFile;
 extern const char* const kCouldNotReadFolder;

@@ -7,6 +7,7 @@
 
 #include <getopt.h>
 
+#include "engine/conversionmemory.h"
 #include "engine/imagereader.h"
 #include "pixeloptions.h"
 #include "sizing.h"
@@ -34,6 +35,10 @@ const char* const kHelp = "Converts pictures to XPM, PNG, BMP, JPEG or TIFF, or 
                           "                     source; with --recursive, DIR gets the same subfolders\n"
                           "  -r, --recursive    convert the pictures in the subfolders of FOLDER too\n"
                           "  -j, --jobs N       convert N files at a time (default: one per processor)\n"
+                          "      --memory M     let the files converted at once take M bytes of memory\n"
+                          "                     together (K, M or G after the number), or N% of the\n"
+                          "                     memory available (default: 50%); one file larger\n"
+                          "                     than that is converted alone\n"
                           "  -f, --force        replace existing outputs (default: skip them)\n"
                           "  -n, --dry-run      say what would be converted, and write nothing\n"
                           "  -h, --help         show this help and stop\n"
@@ -59,23 +64,18 @@ enum LongOnly
     kWidth,
     kHeight,
     kFit,
+    kMemory,
     kVersion
 };
 
 const option kOptions[] = {
-    {"to", required_argument, nullptr, 't'},
-    {"size", required_argument, nullptr, kSize},
-    {"width", required_argument, nullptr, kWidth},
-    {"height", required_argument, nullptr, kHeight},
-    {"fit", required_argument, nullptr, kFit},
-    {"output", required_argument, nullptr, 'o'},
-    {"recursive", no_argument, nullptr, 'r'},
-    {"jobs", required_argument, nullptr, 'j'},
-    {"force", no_argument, nullptr, 'f'},
-    {"dry-run", no_argument, nullptr, 'n'},
-    {"help", no_argument, nullptr, 'h'},
-    {"version", no_argument, nullptr, kVersion},
-    {nullptr, 0, nullptr, 0},
+    {"to", required_argument, nullptr, 't'},         {"size", required_argument, nullptr, kSize},
+    {"width", required_argument, nullptr, kWidth},   {"height", required_argument, nullptr, kHeight},
+    {"fit", required_argument, nullptr, kFit},       {"output", required_argument, nullptr, 'o'},
+    {"recursive", no_argument, nullptr, 'r'},        {"jobs", required_argument, nullptr, 'j'},
+    {"memory", required_argument, nullptr, kMemory}, {"force", no_argument, nullptr, 'f'},
+    {"dry-run", no_argument, nullptr, 'n'},          {"help", no_argument, nullptr, 'h'},
+    {"version", no_argument, nullptr, kVersion},     {nullptr, 0, nullptr, 0},
 };
 
 constexpr int kMaxJobs = 1024;
@@ -106,6 +106,30 @@ bool ParseType(std::string name, wxString& typeName)
             return true;
         }
     return false;
+}
+
+// "512M", "2G", "1048576" (bytes) or "30%" of the memory available now.
+bool ParseMemory(const std::string& text, std::uint64_t& bytes)
+{
+    if (text.empty())
+        return false;
+    const char unit = static_cast<char>(std::toupper(static_cast<unsigned char>(text.back())));
+    const bool share = unit == '%';
+    const std::string digits =
+        std::string("KMG%").find(unit) != std::string::npos ? text.substr(0, text.size() - 1) : text;
+    long number = 0;
+    if (!ParseCount(digits, share ? 100 : 1L << 40, number))
+        return false;
+    if (share)
+    {
+        bytes = tvDefaultMemoryBudget(number / 100.0);
+        return true;
+    }
+    const int shift = unit == 'K' ? 10 : unit == 'M' ? 20 : unit == 'G' ? 30 : 0;
+    if (shift > 0 && static_cast<std::uint64_t>(number) > (std::uint64_t(1) << (62 - shift)))
+        return false;
+    bytes = static_cast<std::uint64_t>(number) << shift;
+    return true;
 }
 
 // One side for --width or --height.
@@ -222,6 +246,13 @@ CommandLine ParseCommandLine(int argc, char** argv, int defaultJobs, Options& op
             options.jobs = static_cast<int>(jobs);
             break;
         }
+        case kMemory:
+            if (!ParseMemory(value, options.memory))
+            {
+                error = "--memory: '" + value + "' is not an amount of memory: write, say, 512M, 2G or 30%";
+                return CommandLine::UsageError;
+            }
+            break;
         case 'f': options.force = true; break;
         case 'n': options.dryRun = true; break;
         case 'h': return CommandLine::ShowHelp;

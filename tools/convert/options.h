@@ -1,11 +1,13 @@
 #ifndef TAVOLUX_CONVERT_OPTIONS_H
 #define TAVOLUX_CONVERT_OPTIONS_H
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include <wx/string.h>
 
+#include "engine/conversionmemory.h"
 #include "engine/pixelformat.h"
 #include "engine/targetsize.h"
 
@@ -24,6 +26,8 @@ struct Options
     wxString outputFolder;
     bool recursive = false;
     int jobs = 1;
+    // What the files converted at once may take together, in bytes.
+    std::uint64_t memory = tvDefaultMemoryBudget();
     bool force = false;
     bool dryRun = false;
     // Files and folders, as given.

@@ -47,6 +47,7 @@ void Report::Finished(const tvPlannedJob& job, const tvFileOutcome& outcome)
     case tvCONVERT_BAD_SIZE: Failed(job.source, TooLargeMessage(outcome.size, m_settings)); break;
     case tvCONVERT_LOAD_FAILED: Failed(job.source, kCouldNotLoad); break;
     case tvCONVERT_SAVE_FAILED: Failed(job.destination, kCouldNotSave); break;
+    case tvCONVERT_OUTPUT_IS_LINK: Failed(job.destination, kOutputIsLink); break;
     }
     ++m_done;
 }

@@ -4,17 +4,22 @@
 #include <memory>
 #include <utility>
 
+#include "engine/conversionmemory.h"
+
 tvBatchConversion::tvBatchConversion(std::vector<tvPlannedJob> jobs, const tvConversionSettings& settings, int threads,
-                                     tvTaskPool::Post post, Observer observer)
+                                     tvTaskPool::Post post, Observer observer, std::uint64_t memoryBudget)
     : m_jobs(std::move(jobs)),
       m_settings(settings),
       m_observer(std::move(observer)),
+      m_budget(memoryBudget),
       m_pool(std::max(1, std::min<int>(threads, static_cast<int>(std::max<std::size_t>(m_jobs.size(), 1)))),
              std::move(post))
 {}
 
 tvBatchConversion::~tvBatchConversion()
 {
+    m_pool.CancelAll();
+    m_budget.WakeWaiters();
     m_pool.Stop();
 }
 
@@ -44,8 +49,13 @@ void tvBatchConversion::Start()
         // below are for the worker's own use of wxString.
         task.work = [source = m_jobs[index].source.Clone(), destination = m_jobs[index].destination.Clone(),
                      settings = tvConversionSettings{m_settings.typeName.Clone(), m_settings.size, m_settings.pixels},
-                     outcome](tvTaskControl& control) {
+                     outcome, budget = &m_budget](tvTaskControl& control) {
+            const std::uint64_t need =
+                tvEstimateConversionMemory(source, settings.size, settings.typeName, tvTaskStage(&control));
+            if (!budget->Acquire(need, control))
+                return;
             *outcome = tvConvertFile(source, destination, settings, &control);
+            budget->Release(need);
         };
         task.progress = [this, index](double progress) {
             OnJobProgress(index, progress);
@@ -67,6 +77,8 @@ void tvBatchConversion::Cancel()
         return;
     m_cancelled = true;
     m_pool.CancelAll();
+    // Jobs waiting for memory stop waiting.
+    m_budget.WakeWaiters();
 }
 
 void tvBatchConversion::OnJobProgress(std::size_t index, double progress)

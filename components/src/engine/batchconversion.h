@@ -2,18 +2,24 @@
 #define TAVOLUX_ENGINE_BATCHCONVERSION_H
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <vector>
 
 #include "engine/batchplan.h"
+#include "engine/conversionmemory.h"
 #include "engine/convertfile.h"
+#include "engine/memorybudget.h"
 #include "engine/taskpool.h"
 
 // Converts the jobs of a plan on worker threads, several files at a time,
 // and tells its owner, on the owner's thread, of each file and of the end.
 // Each new file is written as a single conversion writes it: a cancelled or
-// failed one leaves what was there before.
+// failed one leaves what was there before. A job starts only once a memory
+// budget admits what it will take (tvEstimateConversionMemory), so a batch
+// of large pictures never needs more than the budget, whatever the number
+// of threads; a picture larger than the whole budget converts alone.
 class tvBatchConversion
 {
 public:
@@ -28,9 +34,10 @@ public:
         std::function<void()> ended;
     };
 
-    // threads: how many files are converted at once.
+    // threads: how many files are converted at once at most; memoryBudget:
+    // the bytes they may take together.
     tvBatchConversion(std::vector<tvPlannedJob> jobs, const tvConversionSettings& settings, int threads,
-                      tvTaskPool::Post post, Observer observer);
+                      tvTaskPool::Post post, Observer observer, std::uint64_t memoryBudget = tvDefaultMemoryBudget());
     // Stops the work and waits for it; nothing more is told.
     ~tvBatchConversion();
 
@@ -61,6 +68,7 @@ private:
     std::size_t m_ended = 0;
     // The progress of the jobs under way.
     std::map<std::size_t, double> m_progress;
+    tvMemoryBudget m_budget;
     // Last: its workers use everything above.
     tvTaskPool m_pool;
 };

@@ -43,6 +43,12 @@ bool IsRegularFile(const wxString& path)
     return !path.empty() && wxStat(path, &status) == 0 && S_ISREG(status.st_mode);
 }
 
+bool IsSymbolicLink(const wxString& path)
+{
+    wxStructStat status;
+    return wxLstat(path, &status) == 0 && S_ISLNK(status.st_mode);
+}
+
 // The same pixels with no options but the resolution, so that every type is
 // written with the toolkit's defaults whatever the loader left behind.
 wxImage WithDefaultOptions(const wxImage& image)
@@ -181,17 +187,18 @@ bool tvLoadImage(const wxString& path, const wxSize& size, wxImage& image, const
     return true;
 }
 
-bool tvSaveImage(const wxImage& image, const wxString& destination, int type, const tvTaskStage& stage)
+tvConversionResult tvSaveImageFile(const wxImage& image, const wxString& destination, int type,
+                                   const tvTaskStage& stage)
 {
     const bool xpm = type == wxBITMAP_TYPE_XPM;
     // No handler, no file: type -1 ("ICO" and unknown names) ends here.
     if (!image.IsOk() || destination.empty() || !wxImage::FindHandler(static_cast<wxBitmapType>(type)))
-        return false;
+        return tvCONVERT_SAVE_FAILED;
 
     wxLogNull noLog;
-    tvSafeFileWriter file(destination);
+    tvSafeFileWriter file(destination, tvSafeFileWriter::Links::Refuse);
     if (!file.IsOk())
-        return false;
+        return file.RefusedLink() ? tvCONVERT_OUTPUT_IS_LINK : tvCONVERT_SAVE_FAILED;
     bool ok;
     {
         wxFFileOutputStream raw(file.File());
@@ -200,14 +207,16 @@ bool tvSaveImage(const wxImage& image, const wxString& destination, int type, co
             wxBufferedOutputStream buffered(watched, kStreamBuffer);
             ok = xpm ? wxXPMWriter().WriteImage(image, buffered, destination)
                      : WithDefaultOptions(image).SaveFile(buffered, static_cast<wxBitmapType>(type));
-            ok = buffered.Close() && ok && !stage.IsCancelled();
+            ok = buffered.Close() && ok;
         }
         ok = raw.IsOk() && ok;
     }
+    if (stage.IsCancelled())
+        return tvCONVERT_CANCELLED;
     if (!ok || !file.Commit())
-        return false;
+        return file.RefusedLink() ? tvCONVERT_OUTPUT_IS_LINK : tvCONVERT_SAVE_FAILED;
     stage.SetProgress(1);
-    return true;
+    return tvCONVERT_OK;
 }
 
 tvConversionResult tvConvertImageFile(const wxString& source, const wxString& destination, int type, const wxSize& size,
@@ -217,14 +226,15 @@ tvConversionResult tvConvertImageFile(const wxString& source, const wxString& de
         return tvCONVERT_SAME_TYPE;
     if (!IsUsableSize(size))
         return tvCONVERT_BAD_SIZE;
+    // Not worth decoding for; the writer looks again.
+    if (IsSymbolicLink(destination))
+        return tvCONVERT_OUTPUT_IS_LINK;
     // Decoding takes most of the time for most types.
     const tvTaskStage task(control);
     wxImage image;
     if (!tvLoadImage(source, size, image, task.Part(0.0, 0.6)))
         return task.IsCancelled() ? tvCONVERT_CANCELLED : tvCONVERT_LOAD_FAILED;
-    if (!tvSaveImage(image, destination, type, task.Part(0.6, 1.0)))
-        return task.IsCancelled() ? tvCONVERT_CANCELLED : tvCONVERT_SAVE_FAILED;
-    return tvCONVERT_OK;
+    return tvSaveImageFile(image, destination, type, task.Part(0.6, 1.0));
 }
 
 tvConversionResult tvExportCData(const wxString& source, const wxString& destination, tvTaskControl* control)
@@ -236,14 +246,16 @@ tvConversionResult tvExportCData(const wxString& source, const wxString& destina
     wxFFile input(source, wxS("rb"));
     if (!input.IsOpened())
         return tvCONVERT_LOAD_FAILED;
-    tvSafeFileWriter file(destination);
+    tvSafeFileWriter file(destination, tvSafeFileWriter::Links::Refuse);
     if (!file.IsOk())
-        return tvCONVERT_SAVE_FAILED;
+        return file.RefusedLink() ? tvCONVERT_OUTPUT_IS_LINK : tvCONVERT_SAVE_FAILED;
     const tvTaskStage task(control);
     const wxCharBuffer name = source.fn_str();
     const bool written = tvWriteCData(input.fp(), file.File().fp(), tvCDataArrayName(name.data()), true, false, task,
                                       static_cast<std::uint64_t>(std::max<wxFileOffset>(input.Length(), 0)));
     if (task.IsCancelled())
         return tvCONVERT_CANCELLED;
-    return written && file.Commit() ? tvCONVERT_OK : tvCONVERT_SAVE_FAILED;
+    if (!written || !file.Commit())
+        return file.RefusedLink() ? tvCONVERT_OUTPUT_IS_LINK : tvCONVERT_SAVE_FAILED;
+    return tvCONVERT_OK;
 }

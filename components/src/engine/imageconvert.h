@@ -21,7 +21,10 @@ enum tvConversionResult
     tvCONVERT_LOAD_FAILED,
     tvCONVERT_SAVE_FAILED,
     // The task was cancelled; nothing was written.
-    tvCONVERT_CANCELLED
+    tvCONVERT_CANCELLED,
+    // The output's name is a symbolic link (to a file anywhere, or to
+    // nothing): the link and what it points to were left alone.
+    tvCONVERT_OUTPUT_IS_LINK
 };
 
 // The extension an output type name adds (".xpm" for "XPM", ...), or an
@@ -48,20 +51,27 @@ bool tvLoadImage(const wxString& path, const wxSize& size, wxImage& image, const
 // toolkit's default settings. The file is written as a new file in the
 // destination folder that takes the destination's place only once complete
 // (tvSafeFileWriter), so a failed write leaves an existing file untouched
-// and nothing else behind. A replaced file keeps its permissions; a
-// symbolic link is written through. A cancelled task fails the write.
-bool tvSaveImage(const wxImage& image, const wxString& destination, int type, const tvTaskStage& stage = tvTaskStage());
+// and nothing else behind. A replaced file keeps its permissions. The
+// destination's name is the program's, not one the user picked, so a
+// symbolic link there is refused (tvCONVERT_OUTPUT_IS_LINK), never written
+// through. tvCONVERT_OK, tvCONVERT_SAVE_FAILED (also for an invalid image
+// or a type without a writer), tvCONVERT_OUTPUT_IS_LINK or
+// tvCONVERT_CANCELLED.
+tvConversionResult tvSaveImageFile(const wxImage& image, const wxString& destination, int type,
+                                   const tvTaskStage& stage = tvTaskStage());
 
 // Loads source at size and saves it to destination as type; a source of
 // that type already (tvDetectImageType) is refused first, whatever the
-// size. The
+// size, and a destination that is a symbolic link before anything is
+// decoded. The
 // control, if any, follows both steps and can cancel them.
 tvConversionResult tvConvertImageFile(const wxString& source, const wxString& destination, int type, const wxSize& size,
                                       tvTaskControl* control = nullptr);
 
 // Writes source's bytes to destination as a constant C array, through a
-// new file as tvSaveImage does. tvCONVERT_OK, tvCONVERT_LOAD_FAILED (source
-// unreadable), tvCONVERT_SAVE_FAILED or tvCONVERT_CANCELLED.
+// new file as tvSaveImageFile does, a symbolic link refused as there.
+// tvCONVERT_OK, tvCONVERT_LOAD_FAILED (source unreadable),
+// tvCONVERT_SAVE_FAILED, tvCONVERT_OUTPUT_IS_LINK or tvCONVERT_CANCELLED.
 tvConversionResult tvExportCData(const wxString& source, const wxString& destination, tvTaskControl* control = nullptr);
 
 #endif

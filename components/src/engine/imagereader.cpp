@@ -100,6 +100,40 @@ bool tvReadImageSize(const wxString& path, wxSize& upright, const tvTaskStage& s
     return tvVipsReadSize(path, type, tvMAX_IMAGE_PIXELS, upright);
 }
 
+bool tvReadImageInfo(const wxString& path, int& type, tvImageInfo& info, const tvTaskStage& stage)
+{
+    // Far more than any header of these formats needs, short of an XPM
+    // colour table of thousands of colours.
+    constexpr std::size_t kHeadBytes = 64 * 1024;
+    wxLogNull quiet;
+    type = tvDetectImageType(path);
+    if (const OwnReader* reader = FindOwnReader(type))
+    {
+        tvFileBytes bytes;
+        tvImageInfo read;
+        const bool fromHead = bytes.ReadHead(path, kHeadBytes) && reader->readInfo(bytes.View(), read, stage);
+        if ((!fromHead &&
+             (!bytes.ReadAll(path, kMaxFileBytes, stage) || !reader->readInfo(bytes.View(), read, stage))) ||
+            !tvFitsPixelLimit(read.width, read.height, tvMAX_IMAGE_PIXELS))
+            return false;
+        info = read;
+        return true;
+    }
+    if (IsHelperType(type))
+    {
+        wxSize size;
+        if (!tvReadImageSize(path, size, stage))
+            return false;
+        info = tvImageInfo();
+        info.width = size.x;
+        info.height = size.y;
+        info.hasAlpha = true;
+        info.channels = 4;
+        return true;
+    }
+    return tvVipsReadInfo(path, type, tvMAX_IMAGE_PIXELS, info);
+}
+
 bool tvReadImage(const wxString& path, wxImage& image, const tvTaskStage& stage)
 {
     wxLogNull quiet;

@@ -7,6 +7,7 @@
 #include <wx/image.h>
 #include <wx/string.h>
 
+#include "engine/readersupport.h"
 #include "engine/taskcontrol.h"
 
 // Reading pictures: the one door to every image file the program reads.
@@ -37,6 +38,13 @@ bool tvStartImageReaders();
 // stage's task is cancelled: an SVG's header is its whole drawing, and an
 // XPM's its colour table.
 bool tvReadImageSize(const wxString& path, wxSize& upright, const tvTaskStage& stage = tvTaskStage());
+
+// What the picture's header declares (engine/readersupport.h), with the
+// size as stored, and in type the reader's type (tvDetectImageType). Reads
+// no pixels: the readers of ours look at the file's first bytes only when
+// they suffice, and SVG and JPEG XL tell only their size and count as
+// having alpha. The stage's task can stop the decoding helper.
+bool tvReadImageInfo(const wxString& path, int& type, tvImageInfo& info, const tvTaskStage& stage = tvTaskStage());
 
 // The whole picture. False, with image untouched, when the file cannot be
 // read as a picture or the stage's task was cancelled; progress goes to the

@@ -4,6 +4,8 @@
 #include <climits>
 #include <cstdlib>
 
+#include "engine/aspectratio.h"
+
 bool tvFitsPixelLimit(std::uint64_t width, std::uint64_t height, std::uint64_t maxPixels)
 {
     constexpr std::uint64_t kWxImageLimit = INT_MAX / 4;
@@ -65,17 +67,12 @@ void tvDropZeroAlpha(wxImage& image)
 
 wxSize tvFitInBox(const wxSize& image, const wxSize& box)
 {
-    double factor = 1.0;
-    if (image.x > image.y)
-    {
-        if (image.x > box.x)
-            factor = static_cast<double>(box.x) / image.x;
-    }
-    else if (image.y > box.y)
-    {
-        factor = static_cast<double>(box.y) / image.y;
-    }
-    if (factor == 1.0)
+    const std::int64_t boxWidth = std::max(box.x, 1), boxHeight = std::max(box.y, 1);
+    if (image.x < 1 || image.y < 1 || (image.x <= boxWidth && image.y <= boxHeight))
         return image;
-    return wxSize(std::max(static_cast<int>(image.x * factor), 1), std::max(static_cast<int>(image.y * factor), 1));
+    // The side that meets the box first limits: the width when the picture
+    // is at least as wide, for its height, as the box.
+    if (std::int64_t(image.x) * boxHeight >= std::int64_t(image.y) * boxWidth)
+        return wxSize(static_cast<int>(boxWidth), static_cast<int>(tvProportionalSide(boxWidth, image.x, image.y)));
+    return wxSize(static_cast<int>(tvProportionalSide(boxHeight, image.y, image.x)), static_cast<int>(boxHeight));
 }

@@ -22,6 +22,14 @@ struct tvImageInfo
     bool hasAlpha = false;
     // Transparent pixels are marked with a mask colour.
     bool hasMask = false;
+    // What libvips' headers tell beside (the readers of ours leave these):
+    // samples a pixel, alpha included (0: not told); bytes a sample (2 for
+    // deeper ones); stored in passes (interlaced PNG, progressive JPEG),
+    // which the decoder holds whole; the EXIF orientation (1: upright).
+    int channels = 0;
+    int bytesPerSample = 1;
+    bool interlaced = false;
+    int orientation = 1;
 };
 
 // Whether an image of width x height may be decoded: both at least 1, no
@@ -38,8 +46,11 @@ bool tvAllocateImage(wxImage& image, int width, int height, bool withAlpha);
 // fourth byte of a pixel zero, and mean an opaque picture.
 void tvDropZeroAlpha(wxImage& image);
 
-// The size an image is shown at in a box: fitted by its larger side, never
-// enlarged; a sliver of an image still keeps one row or column.
+// The size an image is shown at in a box (sides below 1 count as 1): never
+// enlarged, and otherwise the largest that fits with the aspect ratio kept.
+// The side that limits equals the box's; the other is rounded to the
+// nearest pixel (tvProportionalSide), so it stays inside the box too, and is
+// at least 1: a sliver of an image still keeps one row or column.
 wxSize tvFitInBox(const wxSize& image, const wxSize& box);
 
 // Follows work done row by row for a task: every so many rows, about a

@@ -74,7 +74,9 @@ bool LinkUnnamed(int fd, const wxString& path)
 
 // A link cannot replace a file, so over an existing one the unnamed file is
 // linked under a hidden name and renamed into place: only for that moment
-// does it have a name that a kill would leave behind.
+// does it have a name that a kill would leave behind. Neither linking nor
+// renaming follows a symbolic link at the target: a link there is replaced
+// itself.
 bool PlaceUnnamed(int fd, const wxString& target)
 {
     if (LinkUnnamed(fd, target))
@@ -97,21 +99,38 @@ bool PlaceUnnamed(int fd, const wxString& target)
     return false;
 }
 
+bool IsLink(const wxString& path)
+{
+    wxStructStat status;
+    return wxLstat(path, &status) == 0 && S_ISLNK(status.st_mode);
+}
+
 } // namespace
 
-tvSafeFileWriter::tvSafeFileWriter(const wxString& destination, TempFile kind) : m_target(destination)
+tvSafeFileWriter::tvSafeFileWriter(const wxString& destination, Links links, TempFile kind)
+    : m_target(destination), m_links(links)
 {
-    // Saved through a symbolic link, as an ordinary save would.
+    // One look at the name itself, so that what is checked is what it is.
     wxStructStat status;
-    if (wxLstat(m_target, &status) == 0 && S_ISLNK(status.st_mode))
+    bool exists = wxLstat(m_target, &status) == 0;
+    if (exists && S_ISLNK(status.st_mode))
+    {
+        if (m_links == Links::Refuse)
+        {
+            m_refusedLink = true;
+            return;
+        }
+        // Saved through the link, as an ordinary save would.
         if (char* resolved = realpath(m_target.fn_str(), nullptr))
         {
             m_target = wxString(resolved, *wxConvFileName);
             std::free(resolved);
         }
+        exists = wxStat(m_target, &status) == 0;
+    }
 
     bool replacing = false;
-    if (wxStat(m_target, &status) == 0)
+    if (exists)
     {
         // Only what an ordinary save could overwrite is replaced.
         if (!S_ISREG(status.st_mode) || access(m_target.fn_str(), W_OK) != 0)
@@ -176,11 +195,22 @@ bool tvSafeFileWriter::CommitUnnamed()
     return ok;
 }
 
+bool tvSafeFileWriter::CheckNotLink()
+{
+    if (m_links == Links::Refuse && IsLink(m_target))
+        m_refusedLink = true;
+    return !m_refusedLink;
+}
+
 bool tvSafeFileWriter::Commit()
 {
     if (!m_pending)
         return false;
-    const bool ok = m_temp.empty() ? CommitUnnamed() : CloseStream() && rename(m_temp.fn_str(), m_target.fn_str()) == 0;
+    // A link planted after this check is replaced itself when the new file
+    // takes its name, so what it points to is safe either way.
+    bool ok = CheckNotLink();
+    if (ok)
+        ok = m_temp.empty() ? CommitUnnamed() : CloseStream() && rename(m_temp.fn_str(), m_target.fn_str()) == 0;
     if (!ok)
     {
         Discard();

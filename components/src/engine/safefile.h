@@ -18,12 +18,25 @@
 // such a kill leaves.
 //
 // A new file gets 0666 less the umask; a replaced file keeps its
-// permissions. A symbolic link is written through, as an ordinary save
-// would. Only what an ordinary save could overwrite is replaced: not a
-// folder or a device, nor a file without write permission.
+// permissions. Only what an ordinary save could overwrite is replaced: not a
+// folder or a device, nor a file without write permission. A symbolic link
+// at the destination is written through or refused, as the caller chooses.
 class tvSafeFileWriter
 {
 public:
+    enum class Links
+    {
+        // The file a link points to is replaced, as an editor saves the file
+        // the user opened: for the XPM text and the settings.
+        Follow,
+        // A link (to any file, or dangling) is refused and nothing is
+        // written: for names the program makes up, where a link planted
+        // beside the pictures would send the output to a file elsewhere.
+        // The link is looked for just before the new file takes the name,
+        // which replaces the name itself, never what a link points to.
+        Refuse
+    };
+
     enum class TempFile
     {
         // Unnamed where the file system allows it, else named.
@@ -35,7 +48,8 @@ public:
     // Opens the new file: a C stream with a large buffer, since image
     // handlers write a few bytes at a time and libtiff seeks before every
     // strip. See IsOk.
-    explicit tvSafeFileWriter(const wxString& destination, TempFile kind = TempFile::UnnamedWhereSupported);
+    explicit tvSafeFileWriter(const wxString& destination, Links links = Links::Follow,
+                              TempFile kind = TempFile::UnnamedWhereSupported);
 
     // Removes the new file unless Commit put it in place.
     ~tvSafeFileWriter();
@@ -55,15 +69,23 @@ public:
     // naming fails, or when the writer is not ok.
     bool Commit();
 
+    // Whether the writer failed because the destination is a symbolic link
+    // (Links::Refuse only), when it opened or at Commit.
+    bool RefusedLink() const { return m_refusedLink; }
+
 private:
     // Closes the stream; false when its buffer could not be written out.
     // (Unlike wxFFile::Close, never leaves behind a stream that the C
     // library has already freed.)
     bool CloseStream();
     bool CommitUnnamed();
+    // Refuses a link that has taken the destination's name meanwhile.
+    bool CheckNotLink();
     void Discard();
 
     wxString m_target;
+    Links m_links;
+    bool m_refusedLink = false;
     // The hidden name of a named new file; empty for an unnamed one.
     wxString m_temp;
     bool m_pending = false;

@@ -7,6 +7,7 @@
 #include <new>
 
 #include <fcntl.h>
+#include <malloc.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -284,6 +285,10 @@ int Orientation(VipsImage* image, int type)
     return type == tvBITMAP_TYPE_HEIF ? 1 : vips_image_get_orientation(image);
 }
 
+// Blocks of a megabyte and more, rows of big pictures and every picture,
+// are mapped from the system on their own.
+constexpr int kMmapThreshold = 1 << 20;
+
 } // namespace
 
 bool tvStartVips(bool allowUntrusted)
@@ -291,6 +296,11 @@ bool tvStartVips(bool allowUntrusted)
     static std::once_flag once;
     static bool started = false;
     std::call_once(once, [allowUntrusted] {
+        // A picture's memory goes back to the system when it is freed: by
+        // default the allocator raises this threshold after the first large
+        // free, and from then on keeps pictures in each worker thread's
+        // arena, where the next picture on another thread cannot use them.
+        mallopt(M_MMAP_THRESHOLD, kMmapThreshold);
         if (vips_init("tavolux") != 0)
             return;
         g_log_set_handler("VIPS", static_cast<GLogLevelFlags>(G_LOG_LEVEL_MASK | G_LOG_FLAG_FATAL), Silence, nullptr);
@@ -342,6 +352,32 @@ bool tvVipsReadSize(const wxString& path, int type, std::uint64_t maxPixels, wxS
     if (!tvFitsPixelLimit(stored.x, stored.y, maxPixels))
         return false;
     upright = tvUprightSize(stored, Orientation(image.get(), type));
+    return true;
+}
+
+bool tvVipsReadInfo(const wxString& path, int type, std::uint64_t maxPixels, tvImageInfo& info)
+{
+    if (!tvStartVips() || !tvVipsReadsType(type))
+        return false;
+    const SourcePtr source = OpenSource(path);
+    const ImagePtr image = source ? Load(source.get(), type) : ImagePtr();
+    if (!image)
+        return false;
+    const wxSize stored = StoredSize(image.get());
+    if (!tvFitsPixelLimit(stored.x, stored.y, maxPixels))
+        return false;
+    VipsImage* header = image.get();
+    info = tvImageInfo();
+    info.width = stored.x;
+    info.height = stored.y;
+    info.hasAlpha = vips_image_hasalpha(header) != 0;
+    info.channels = vips_image_get_bands(header);
+    info.bytesPerSample = static_cast<int>(std::max<guint64>(vips_format_sizeof(vips_image_get_format(header)), 1));
+    int interlaced = 0;
+    info.interlaced = vips_image_get_typeof(header, "interlaced") != 0 &&
+                      vips_image_get_int(header, "interlaced", &interlaced) == 0 && interlaced != 0;
+    info.orientation = Orientation(header, type);
+    vips_error_clear();
     return true;
 }
 

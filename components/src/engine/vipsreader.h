@@ -7,6 +7,7 @@
 #include <wx/image.h>
 #include <wx/string.h>
 
+#include "engine/readersupport.h"
 #include "engine/taskcontrol.h"
 
 // libvips as the reader of JPEG, PNG, GIF, TIFF, WebP and HEIF (HEIC and
@@ -38,6 +39,10 @@ bool tvVipsReadsType(int type);
 // is no regular file, cannot be read as type, or declares more than
 // maxPixels.
 bool tvVipsReadSize(const wxString& path, int type, std::uint64_t maxPixels, wxSize& upright);
+
+// What the header declares, the size as stored (see tvImageInfo). False
+// as for tvVipsReadSize.
+bool tvVipsReadInfo(const wxString& path, int type, std::uint64_t maxPixels, tvImageInfo& info);
 
 // The whole picture. False, with image untouched, as above, when the
 // pixels cannot be decoded, or when the stage's task is cancelled (looked

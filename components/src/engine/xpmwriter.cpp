@@ -3,6 +3,7 @@
 #include "engine/imageconvert.h"
 
 #include <cstddef>
+#include <vector>
 
 #include <wx/log.h>
 #include <wx/quantize.h>
@@ -59,6 +60,30 @@ wxImage Quantize(const wxImage& image)
     return quantized;
 }
 
+// The first colour that no pixel has, tried in the order of
+// wxImage::FindFirstUnusedColour (red first, from 1,0,0, each channel below
+// 255), which would make the same choice with a table of every colour: for
+// a photograph, several times the memory of its pixels.
+bool FindUnusedColour(const wxImage& image, unsigned char& red, unsigned char& green, unsigned char& blue)
+{
+    std::vector<bool> used(std::size_t(1) << 24);
+    const unsigned char* pixel = image.GetData();
+    const std::size_t pixels = static_cast<std::size_t>(image.GetWidth()) * image.GetHeight();
+    for (std::size_t i = 0; i < pixels; ++i, pixel += 3)
+        used[std::size_t(pixel[0]) << 16 | std::size_t(pixel[1]) << 8 | pixel[2]] = true;
+    for (unsigned b = 0; b < 255; ++b)
+        for (unsigned g = 0; g < 255; ++g)
+            for (unsigned r = b == 0 && g == 0 ? 1 : 0; r < 255; ++r)
+                if (!used[r << 16 | g << 8 | b])
+                {
+                    red = static_cast<unsigned char>(r);
+                    green = static_cast<unsigned char>(g);
+                    blue = static_cast<unsigned char>(b);
+                    return true;
+                }
+    return false;
+}
+
 // The image the XPM handler gets: never the caller's own object.
 wxImage PrepareForXpm(const wxImage& image)
 {
@@ -68,8 +93,11 @@ wxImage PrepareForXpm(const wxImage& image)
         // XPM has no partial transparency: mostly transparent pixels become
         // the transparent colour, the rest opaque.
         prepared = image.Copy();
+        unsigned char red = 0, green = 0, blue = 0;
         if (prepared.HasMask())
             prepared.ConvertAlphaToMask(prepared.GetMaskRed(), prepared.GetMaskGreen(), prepared.GetMaskBlue());
+        else if (FindUnusedColour(prepared, red, green, blue))
+            prepared.ConvertAlphaToMask(red, green, blue);
         else
             prepared.ConvertAlphaToMask();
     }
@@ -88,7 +116,7 @@ wxImage PrepareForXpm(const wxImage& image)
 bool wxXPMWriter::WriteImage(const wxImage& image, const wxString& filename)
 {
     // Through a temporary file, so a failed write keeps an existing file.
-    return tvSaveImage(image, filename, wxBITMAP_TYPE_XPM);
+    return tvSaveImageFile(image, filename, wxBITMAP_TYPE_XPM) == tvCONVERT_OK;
 }
 
 bool wxXPMWriter::WriteImage(const wxImage& image, wxOutputStream& stream, const wxString& filename)

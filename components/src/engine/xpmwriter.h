@@ -15,7 +15,8 @@ public:
     wxXPMWriter() = default;
 
     // Writes image to filename; the image itself is never changed. False
-    // when the file cannot be written.
+    // when the file cannot be written, and when filename is a symbolic
+    // link, which is left alone (see tvSaveImageFile).
     bool WriteImage(const wxImage& image, const wxString& filename);
 
     // Writes image to stream; the XPM array is named after filename, as if

@@ -1,5 +1,8 @@
 #include "fileutils/fileutils.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include "engine/cdata.h"
 
 bool FileUtilities::SplitPath(const wxString& path, wxString* folder, wxString* name, wxString* extension,
@@ -51,9 +54,17 @@ bool FileUtilities::ConvertFileToCData(const wxString& inputFilename, const wxSt
     FILE* input = std::fopen(inputPath.data(), "rb");
     if (!input)
         return false;
-    FILE* output = outputPath.data() && *outputPath.data() ? std::fopen(outputPath.data(), "wb") : nullptr;
+    // The output's name is usually made from the input's, so a symbolic
+    // link there was planted, not chosen: it is refused (the kernel checks,
+    // as it opens the name) rather than followed to a file elsewhere.
+    const int fd = outputPath.data() && *outputPath.data()
+                       ? open(outputPath.data(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666)
+                       : -1;
+    FILE* output = fd >= 0 ? fdopen(fd, "wb") : nullptr;
     if (!output)
     {
+        if (fd >= 0)
+            close(fd);
         std::fclose(input);
         return false;
     }

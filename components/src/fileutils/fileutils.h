@@ -35,8 +35,9 @@ public:
     // nor the name depend on the locale. With eofAsZero the end of the file
     // reads as one extra 0x00 entry.
     // Returns false when the input cannot be opened (no output is created),
-    // the output cannot be opened, or reading, writing or closing fails (a
-    // partial output file is then left behind).
+    // the output cannot be opened or is a symbolic link (left alone, as is
+    // what it points to), or reading, writing or closing fails (a partial
+    // output file is then left behind).
     static bool ConvertFileToCData(const wxString& inputFilename, const wxString& outputFilename, bool makeConst,
                                    bool eofAsZero);
 };

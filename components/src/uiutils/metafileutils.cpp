@@ -63,8 +63,9 @@ bool wxMetaFileUtils::CopyPlaceableToMetafile(const wxString& file, wxRect& rect
     if (in.Error() || !ReadPlaceableHeader(header, got, headerRect, headerUnits))
         return false;
 
+    // A name of ours: a link there is refused, not followed elsewhere.
     const wxString destination = file + wxS(".mf");
-    tvSafeFileWriter writer(destination);
+    tvSafeFileWriter writer(destination, tvSafeFileWriter::Links::Refuse);
     if (!writer.IsOk())
         return false;
     std::vector<char> buffer(64 * 1024);

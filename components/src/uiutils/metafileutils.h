@@ -36,7 +36,7 @@ public:
     // to file + ".mf" (replacing one that exists, only once all is copied),
     // whose name goes to outFile. False, with nothing written and outFile
     // empty, when file cannot be read, has no complete placeable header, or
-    // the copy fails.
+    // the copy fails; a symbolic link at file + ".mf" is left alone.
     static bool CopyPlaceableToMetafile(const wxString& file, wxRect& rect, int& unitsPerInch, wxString& outFile);
 
     // Converts with an external converter: converterCommand (split like a

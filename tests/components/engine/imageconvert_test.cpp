@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -21,6 +22,7 @@
 #include <wx/log.h>
 
 #include "engine/imagetype.h"
+#include "engine/xpmwriter.h"
 #include "support/decoderbreakers.h"
 #include "support/fixturebuilders.h"
 #include "engine/imageconvert.h"
@@ -487,23 +489,93 @@ TEST_F(ImageConvert, SavedFilesGetTheUsualPermissions)
     umask(previous);
 }
 
-TEST_F(ImageConvert, SavesThroughASymbolicLink)
+// A link beside the pictures (an unpacked archive, a shared folder) at the
+// name an output would get: every writer leaves it and what it points to
+// alone, writes nothing, and says why.
+TEST_F(ImageConvert, RefusesASymbolicLinkAtTheOutputName)
 {
     const wxString source = MakeSource(wxS("photo.png"), 32, 24);
-    const wxString target = out + wxS("/target.tif");
-    const wxString link = out + wxS("/link.tif");
-    ASSERT_TRUE(WriteTextFile(target, "old"));
-    ASSERT_EQ(symlink(target.fn_str(), link.fn_str()), 0);
+    wxImage image;
+    ASSERT_TRUE(tvLoadImage(source, wxSize(32, 24), image));
+    const wxString outside = MakeTestDir(wxS("outside"));
+    ASSERT_FALSE(outside.empty());
 
-    ASSERT_EQ(tvConvertImageFile(source, link, wxBITMAP_TYPE_TIFF, wxSize(32, 24)), tvCONVERT_OK);
-
-    struct stat status
+    const struct
     {
+        const char* name;
+        // The output's extension, and the writing of source to destination.
+        const char* extension;
+        std::function<tvConversionResult(const wxString& destination)> write;
+    } writers[] = {
+        {"convert to BMP", "bmp",
+         [&](const wxString& to) {
+             return tvConvertImageFile(source, to, wxBITMAP_TYPE_BMP, wxSize(32, 24));
+         }},
+        {"convert to XPM", "xpm",
+         [&](const wxString& to) {
+             return tvConvertImageFile(source, to, wxBITMAP_TYPE_XPM, wxSize(32, 24));
+         }},
+        {"convert to JPEG", "jpg",
+         [&](const wxString& to) {
+             return tvConvertImageFile(source, to, wxBITMAP_TYPE_JPEG, wxSize(32, 24));
+         }},
+        {"convert to TIFF", "tif",
+         [&](const wxString& to) {
+             return tvConvertImageFile(source, to, wxBITMAP_TYPE_TIFF, wxSize(32, 24));
+         }},
+        {"C array", "inc",
+         [&](const wxString& to) {
+             return tvExportCData(source, to);
+         }},
+        {"save a decoded image", "png",
+         [&](const wxString& to) {
+             return tvSaveImageFile(image, to, wxBITMAP_TYPE_PNG);
+         }},
+        // Tells no reason: false is all it has.
+        {"XPM writer", "xpm",
+         [&](const wxString& to) {
+             return wxXPMWriter().WriteImage(image, to) ? tvCONVERT_OK : tvCONVERT_OUTPUT_IS_LINK;
+         }},
     };
-    ASSERT_EQ(lstat(link.fn_str(), &status), 0);
-    EXPECT_TRUE(S_ISLNK(status.st_mode));
-    EXPECT_EQ(Load(target).GetSize(), wxSize(32, 24));
-    EXPECT_EQ(Entries(out), (std::set<wxString>{wxS("target.tif"), wxS("link.tif")}));
+    const struct
+    {
+        const char* name;
+        wxString target;
+        // The file the link points to; empty when dangling.
+        wxString targetFile;
+    } links[] = {
+        {"to a file in the folder", wxS("keep.txt"), out + wxS("/keep.txt")},
+        {"to a file outside", wxS("../") + wxFileName(outside).GetFullName() + wxS("/victim.conf"),
+         outside + wxS("/victim.conf")},
+        {"dangling", wxS("../") + wxFileName(outside).GetFullName() + wxS("/nothing.conf"), wxString()},
+    };
+    for (const auto& writer : writers)
+        for (const auto& link : links)
+        {
+            SCOPED_TRACE(std::string(writer.name) + ", a link " + link.name);
+            const wxString destination = out + wxS("/photo.") + writer.extension;
+            if (!link.targetFile.empty())
+            {
+                ASSERT_TRUE(WriteTextFile(link.targetFile, "keep me"));
+            }
+            ASSERT_EQ(symlink(link.target.fn_str(), destination.fn_str()), 0);
+            const std::set<wxString> outBefore = Entries(out), outsideBefore = Entries(outside);
+
+            EXPECT_EQ(writer.write(destination), tvCONVERT_OUTPUT_IS_LINK);
+
+            char pointsTo[PATH_MAX] = {};
+            ASSERT_GT(readlink(destination.fn_str(), pointsTo, sizeof pointsTo - 1), 0);
+            EXPECT_EQ(wxString(pointsTo), link.target);
+            if (!link.targetFile.empty())
+            {
+                EXPECT_EQ(ReadTextFile(link.targetFile), "keep me");
+            }
+            EXPECT_EQ(Entries(out), outBefore);
+            EXPECT_EQ(Entries(outside), outsideBefore);
+            wxRemoveFile(destination);
+            if (!link.targetFile.empty())
+                wxRemoveFile(link.targetFile);
+        }
 }
 
 void ExpectColour(const wxImage& image, int x, int y, const wxColour& expected)

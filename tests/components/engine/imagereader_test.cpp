@@ -157,6 +157,42 @@ TEST_F(ImageReader, DrawsSvgAtTheSizeItIsShown)
     EXPECT_GT(image.GetBlue(90, 25), 200);
 }
 
+// Previews come out at exactly the size that fits the box, whichever reader
+// makes them: ours, libvips shrinking while it decodes (JPEG) or afterwards
+// (PNG), and the decoding helper (SVG).
+TEST_F(ImageReader, ReducesToTheSizeThatFitsTheBox)
+{
+    const struct
+    {
+        wxSize picture;
+        wxSize box;
+        wxSize expected;
+    } fits[] = {
+        // The height limits, though the width is the larger side.
+        {wxSize(300, 250), wxSize(200, 100), wxSize(120, 100)},
+        // 196 * 400 / 600 = 130.67, rounded.
+        {wxSize(600, 400), wxSize(196, 196), wxSize(196, 131)},
+    };
+    for (const auto& fit : fits)
+        for (const char* extension : {"bmp", "png", "jpg", "svg"})
+        {
+            const wxString path = Path(wxS("picture.") + wxString(extension));
+            const std::string width = std::to_string(fit.picture.x), height = std::to_string(fit.picture.y);
+            SCOPED_TRACE(path.utf8_string() + " of " + width + "x" + height);
+            const std::string svg = "<svg xmlns='http://www.w3.org/2000/svg' width='" + width + "' height='" + height +
+                                    "'><rect width='100%' height='100%' fill='red'/></svg>";
+            ASSERT_TRUE(std::string(extension) == "svg"
+                            ? WriteTextFile(path, svg)
+                            : MagickConvert("-size " + width + "x" + height + " xc:red", "", path));
+            wxImage reduced;
+            wxSize upright;
+            ASSERT_TRUE(tvReadImageReduced(path, fit.box, reduced, upright));
+            EXPECT_EQ(upright, fit.picture);
+            EXPECT_EQ(reduced.GetSize(), fit.expected);
+            EXPECT_EQ(tvFitInBox(upright, fit.box), fit.expected);
+        }
+}
+
 // Counts what reaches the log while it exists.
 class LogCounter : public wxLog
 {

@@ -1,8 +1,9 @@
 // The safe file writer: permissions of new and replaced files, failures that
 // leave the old file whole and nothing else behind, what it refuses, and a
-// writing process killed halfway. Each runs with an unnamed new file and
+// writing process killed halfway; symbolic links followed or refused. Each runs with an unnamed new file and
 // with the named one used where the file system has no unnamed files.
 #include <csignal>
+#include <iterator>
 #include <filesystem>
 #include <ostream>
 #include <set>
@@ -55,6 +56,7 @@ bool WriteAll(tvSafeFileWriter& file, const std::string& text)
 }
 
 using TempFile = tvSafeFileWriter::TempFile;
+using Links = tvSafeFileWriter::Links;
 
 class SafeFileWriter : public ::testing::TestWithParam<TempFile>
 {
@@ -83,7 +85,7 @@ TEST_P(SafeFileWriter, NewFileGetsTheUsualPermissions)
         wxRemoveFile(destination);
         const mode_t previous = umask(c.umask);
         {
-            tvSafeFileWriter file(destination, GetParam());
+            tvSafeFileWriter file(destination, Links::Follow, GetParam());
             ASSERT_TRUE(file.IsOk());
             ASSERT_TRUE(WriteAll(file, "new"));
             EXPECT_TRUE(file.Commit());
@@ -104,7 +106,7 @@ TEST_P(SafeFileWriter, ReplacedFileKeepsItsPermissions)
         ASSERT_TRUE(WriteTextFile(destination, "old"));
         ASSERT_EQ(chmod(destination.fn_str(), mode), 0);
         {
-            tvSafeFileWriter file(destination, GetParam());
+            tvSafeFileWriter file(destination, Links::Follow, GetParam());
             ASSERT_TRUE(file.IsOk());
             ASSERT_TRUE(WriteAll(file, "new content"));
             EXPECT_TRUE(file.Commit());
@@ -155,7 +157,7 @@ TEST_P(SafeFileWriter, FailedWriteLeavesTheOldFileAndNoTemporaryFile)
         ASSERT_TRUE(WriteTextFile(destination, "the old content"));
         ASSERT_EQ(chmod(destination.fn_str(), 0640), 0);
         {
-            tvSafeFileWriter file(destination, GetParam());
+            tvSafeFileWriter file(destination, Links::Follow, GetParam());
             ASSERT_TRUE(file.IsOk());
             // Only a named new file shows in the folder while it is written.
             EXPECT_EQ(Names(dir).size(), GetParam() == TempFile::Named ? 2u : 1u);
@@ -204,7 +206,7 @@ TEST_P(SafeFileWriter, RefusesWhatAnOrdinarySaveCouldNotOverwrite)
     for (const wxString& path : destinations)
     {
         SCOPED_TRACE(path.utf8_string());
-        tvSafeFileWriter file(path, GetParam());
+        tvSafeFileWriter file(path, Links::Follow, GetParam());
         EXPECT_FALSE(file.IsOk());
         EXPECT_FALSE(file.Commit());
     }
@@ -212,27 +214,158 @@ TEST_P(SafeFileWriter, RefusesWhatAnOrdinarySaveCouldNotOverwrite)
     EXPECT_TRUE(Names(dir + wxS("/folder.xpm")).empty());
 }
 
-TEST_P(SafeFileWriter, WritesThroughASymbolicLink)
+bool IsLink(const wxString& path)
 {
-    const wxString target = dir + wxS("/target.xpm");
-    ASSERT_TRUE(WriteTextFile(target, "old"));
-    ASSERT_EQ(symlink(target.fn_str(), destination.fn_str()), 0);
-    {
-        tvSafeFileWriter file(destination, GetParam());
-        ASSERT_TRUE(file.IsOk());
-        ASSERT_TRUE(WriteAll(file, "new"));
-        EXPECT_TRUE(file.Commit());
-    }
     struct stat status
     {
     };
-    ASSERT_EQ(lstat(destination.fn_str(), &status), 0);
-    EXPECT_TRUE(S_ISLNK(status.st_mode));
-    EXPECT_EQ(ReadTextFile(target), "new");
-    EXPECT_EQ(Names(dir), (std::set<std::string>{"picture.xpm", "target.xpm"}));
+    return lstat(path.fn_str(), &status) == 0 && S_ISLNK(status.st_mode);
+}
+
+// The links a folder of pictures may hold: to a file beside the
+// destination, to one outside its folder, and to nothing.
+struct LinkCase
+{
+    const char* name;
+    // Relative to the destination's folder, as an unpacked archive has them.
+    const char* target;
+    // Where the target is, relative to the test folder; empty when dangling.
+    const char* targetFile;
+};
+
+const LinkCase kLinkCases[] = {
+    {"inside", "target.xpm", "in/target.xpm"},
+    {"outside", "../outside/victim.conf", "outside/victim.conf"},
+    {"dangling", "../outside/nothing.conf", ""},
+};
+
+class SafeFileWriterLinks : public SafeFileWriter
+{
+protected:
+    void SetUp() override
+    {
+        SafeFileWriter::SetUp();
+        folder = dir + wxS("/in");
+        ASSERT_TRUE(wxMkdir(folder));
+        ASSERT_TRUE(wxMkdir(dir + wxS("/outside")));
+        destination = folder + wxS("/picture.xpm");
+    }
+
+    // Plants the link at the destination, with its target holding "old".
+    void Plant(const LinkCase& c)
+    {
+        if (*c.targetFile)
+        {
+            ASSERT_TRUE(WriteTextFile(dir + wxS("/") + c.targetFile, "old"));
+        }
+        ASSERT_EQ(symlink(c.target, destination.fn_str()), 0);
+    }
+
+    void ExpectLeftAlone(const LinkCase& c, const std::set<std::string>& folderBefore,
+                         const std::set<std::string>& outsideBefore)
+    {
+        EXPECT_TRUE(IsLink(destination));
+        if (*c.targetFile)
+        {
+            EXPECT_EQ(ReadTextFile(dir + wxS("/") + c.targetFile), "old");
+        }
+        EXPECT_EQ(Names(folder), folderBefore);
+        EXPECT_EQ(Names(dir + wxS("/outside")), outsideBefore);
+    }
+
+    // Removes the destination and the link's target.
+    void Clear(const LinkCase& c)
+    {
+        wxRemoveFile(destination);
+        if (*c.targetFile)
+            wxRemoveFile(dir + wxS("/") + c.targetFile);
+    }
+
+    wxString folder;
+};
+
+TEST_P(SafeFileWriterLinks, RefusesALinkAtTheDestination)
+{
+    for (const LinkCase& c : kLinkCases)
+    {
+        SCOPED_TRACE(c.name);
+        Plant(c);
+        const std::set<std::string> folderBefore = Names(folder), outsideBefore = Names(dir + wxS("/outside"));
+        {
+            tvSafeFileWriter file(destination, Links::Refuse, GetParam());
+            EXPECT_FALSE(file.IsOk());
+            EXPECT_TRUE(file.RefusedLink());
+            EXPECT_FALSE(file.Commit());
+        }
+        ExpectLeftAlone(c, folderBefore, outsideBefore);
+        Clear(c);
+    }
+}
+
+// A link that takes the name while the new file is written (over an existing
+// file, or where there was none) is seen at Commit.
+TEST_P(SafeFileWriterLinks, RefusesALinkPlantedWhileWriting)
+{
+    for (const bool replacing : {false, true})
+        for (const LinkCase& c : kLinkCases)
+        {
+            SCOPED_TRACE(std::string(c.name) + (replacing ? ", replacing a file" : ", a new file"));
+            if (replacing)
+            {
+                ASSERT_TRUE(WriteTextFile(destination, "the old content"));
+            }
+            std::set<std::string> folderBefore, outsideBefore;
+            {
+                tvSafeFileWriter file(destination, Links::Refuse, GetParam());
+                ASSERT_TRUE(file.IsOk());
+                ASSERT_TRUE(WriteAll(file, "new"));
+                wxRemoveFile(destination);
+                Plant(c);
+                folderBefore = Names(folder);
+                outsideBefore = Names(dir + wxS("/outside"));
+                EXPECT_FALSE(file.Commit());
+                EXPECT_TRUE(file.RefusedLink());
+            }
+            // A named new file was in the folder until the refusal.
+            for (auto name = folderBefore.begin(); name != folderBefore.end();)
+                name = (*name)[0] == '.' ? folderBefore.erase(name) : std::next(name);
+            ExpectLeftAlone(c, folderBefore, outsideBefore);
+            Clear(c);
+        }
+}
+
+TEST_P(SafeFileWriterLinks, FollowingWritesThroughALinkAsBefore)
+{
+    for (const LinkCase& c : kLinkCases)
+    {
+        SCOPED_TRACE(c.name);
+        Plant(c);
+        {
+            tvSafeFileWriter file(destination, Links::Follow, GetParam());
+            ASSERT_TRUE(file.IsOk());
+            ASSERT_TRUE(WriteAll(file, "new"));
+            EXPECT_TRUE(file.Commit());
+            EXPECT_FALSE(file.RefusedLink());
+        }
+        if (*c.targetFile)
+        {
+            EXPECT_TRUE(IsLink(destination));
+            EXPECT_EQ(ReadTextFile(dir + wxS("/") + c.targetFile), "new");
+        }
+        else
+        {
+            // Nothing to write through to: the name gets the new file.
+            EXPECT_FALSE(IsLink(destination));
+            EXPECT_EQ(ReadTextFile(destination), "new");
+        }
+        Clear(c);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(TempFiles, SafeFileWriter, ::testing::Values(TempFile::UnnamedWhereSupported, TempFile::Named),
+                         [](const auto& testCase) { return ::testing::PrintToString(testCase.param); });
+INSTANTIATE_TEST_SUITE_P(TempFiles, SafeFileWriterLinks,
+                         ::testing::Values(TempFile::UnnamedWhereSupported, TempFile::Named),
                          [](const auto& testCase) { return ::testing::PrintToString(testCase.param); });
 
 // A process killed while it writes leaves the folder as it found it: the new

@@ -500,11 +500,11 @@ const FitCase kFitCases[] = {
     {196, 196, {2, 2, 196, 196}},
     {197, 196, {2, 2, 196, 195}},
     {196, 197, {2, 2, 195, 196}},
-    // Only the larger dimension is fitted.
-    {1000, 10, {2, 99, 196, 1}},
-    // Four rows would shrink to none; one is kept. 3000 * (196 / 3000)
-    // comes out a hair under 196 and is truncated.
-    {3000, 4, {2, 99, 195, 1}},
+    // The other side is rounded to the nearest pixel: 1.96 rows are two.
+    {1000, 10, {2, 99, 196, 2}},
+    // Four rows would shrink to none; one is kept, and the width fills the
+    // box.
+    {3000, 4, {2, 99, 196, 1}},
 };
 
 class ImagePreviewFit : public ImagePreviewFitting
@@ -628,8 +628,9 @@ TEST_F(ImagePreview, DrawsNothingForAFileThatIsNoImage)
 const FitCase kJpegCases[] = {
     {4000, 3000, {2, 26, 196, 147}},
     {3001, 4001, {26, 2, 147, 196}},
-    {1601, 1599, {2, 2, 196, 195}},
-    {1569, 399, {2, 75, 196, 49}},
+    // 195.76 and 49.84 rows, rounded.
+    {1601, 1599, {2, 2, 196, 196}},
+    {1569, 399, {2, 75, 196, 50}},
     // Just large enough to decode at half size, and just too small.
     {391, 100, {2, 75, 196, 50}},
     {390, 100, {2, 75, 196, 50}},

@@ -4,6 +4,8 @@
 #include <random>
 #include <string>
 
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <wx/filefn.h>
@@ -340,6 +342,43 @@ TEST(CDataExportErrors, UnopenableOutputClosesTheInput)
 
     EXPECT_FALSE(FileUtilities::ConvertFileToCData(dir + wxS("/in.bin"), dir + wxS("/no/such/out.inc"), true, false));
     EXPECT_EQ(OpenDescriptors(), descriptors);
+}
+
+// The output's name is usually made from the input's: a link there is
+// refused, whether it points beside it, elsewhere or nowhere.
+TEST(CDataExportErrors, LinkAtTheOutputIsLeftAlone)
+{
+    const wxString dir = MakeTestDir(wxS("cdata"));
+    ASSERT_TRUE(wxFileName::Mkdir(dir + wxS("/out")));
+    ASSERT_TRUE(wxFileName::Mkdir(dir + wxS("/outside")));
+    ASSERT_TRUE(WriteTextFile(dir + wxS("/in.bin"), "AB"));
+    const struct
+    {
+        const char* target;
+        const char* targetFile;
+    } links[] = {{"keep.txt", "out/keep.txt"},
+                 {"../outside/victim.conf", "outside/victim.conf"},
+                 {"../outside/nothing.conf", nullptr}};
+    for (const auto& link : links)
+    {
+        SCOPED_TRACE(link.target);
+        const wxString output = dir + wxS("/out/in.inc");
+        if (link.targetFile)
+        {
+            ASSERT_TRUE(WriteTextFile(dir + wxS("/") + link.targetFile, "keep me"));
+        }
+        ASSERT_EQ(symlink(link.target, output.fn_str()), 0);
+
+        EXPECT_FALSE(FileUtilities::ConvertFileToCData(dir + wxS("/in.bin"), output, true, false));
+
+        if (link.targetFile)
+        {
+            EXPECT_EQ(ReadTextFile(dir + wxS("/") + link.targetFile), "keep me");
+        }
+        EXPECT_FALSE(Exists(dir + wxS("/outside/nothing.conf")));
+        EXPECT_TRUE(wxFileName::Exists(output, wxFILE_EXISTS_SYMLINK | wxFILE_EXISTS_NO_FOLLOW));
+        ASSERT_TRUE(wxRemoveFile(output));
+    }
 }
 
 // Small texts fail only when the file is closed (the buffered text is

@@ -2,6 +2,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <wx/dir.h>
@@ -163,6 +165,25 @@ TEST(PlaceableTest, UnreadableOrUnwritable)
     EXPECT_FALSE(wxMetaFileUtils::CopyPlaceableToMetafile(path, rect, unitsPerInch, outFile));
     EXPECT_EQ(outFile, wxString());
     EXPECT_TRUE(wxDirExists(path + wxS(".mf")));
+}
+
+// The output's name is ours: a link there, planted beside the file, is
+// refused rather than followed to the file it names.
+TEST(PlaceableTest, LinkAtTheOutputNameIsLeftAlone)
+{
+    const wxString dir = MakeTestDir();
+    const wxString path = dir + wxS("/picture.wmf");
+    ASSERT_TRUE(WriteTextFile(path, Header(0, 0, 10, 10, 1440) + "body"));
+    ASSERT_TRUE(WriteTextFile(dir + wxS("/victim.conf"), "keep me"));
+    ASSERT_EQ(symlink("victim.conf", (path + wxS(".mf")).fn_str()), 0);
+    wxRect rect;
+    int unitsPerInch = 0;
+    wxString outFile;
+
+    EXPECT_FALSE(wxMetaFileUtils::CopyPlaceableToMetafile(path, rect, unitsPerInch, outFile));
+    EXPECT_EQ(outFile, wxString());
+    EXPECT_EQ(ReadTextFile(dir + wxS("/victim.conf")), "keep me");
+    EXPECT_TRUE(wxFileName::Exists(path + wxS(".mf"), wxFILE_EXISTS_SYMLINK | wxFILE_EXISTS_NO_FOLLOW));
 }
 
 TEST(PlaceableTest, HeaderFromBytes)

@@ -1,7 +1,7 @@
 // How tavolux-convert goes through a batch and tells about it: usage errors,
 // failures in the window's words, skipped and replaced outputs, dry runs,
-// outputs that would collide, output folders it cannot write, odd file
-// names, and the progress bar on terminals only.
+// outputs that would collide, links at output names, output folders it
+// cannot write, odd file names, and the progress bar on terminals only.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -179,6 +179,39 @@ TEST_F(ConvertBatch, ExistingOutputsAreSkippedAndKeptUnlessForced)
     ASSERT_EQ(stat(Path("good.bmp").c_str(), &status), 0);
     EXPECT_EQ(status.st_mode & 0777, 0640u);
     EXPECT_EQ(FilesIn(m_folder), (Files{"good.bmp", "good.png"}));
+}
+
+// A link planted where an output goes (an unpacked archive, a shared
+// folder) is not followed, even with --force: neither the file it names, in
+// the output folder or outside it, nor the place a dangling one names gets
+// the picture.
+TEST_F(ConvertBatch, ForcedOutputsLeaveSymbolicLinksAndWhatTheyNameAlone)
+{
+    ASSERT_EQ(mkdir(Path("out").c_str(), 0755), 0);
+    ASSERT_EQ(mkdir(Path("outside").c_str(), 0755), 0);
+    ASSERT_TRUE(WriteBytes(Path("outside/victim.conf"), "keep me"));
+    ASSERT_TRUE(WriteBytes(Path("out/keep.txt"), "keep me too"));
+    ASSERT_EQ(symlink("../outside/victim.conf", Path("out/good.inc").c_str()), 0);
+    ASSERT_EQ(symlink("keep.txt", Path("out/good.bmp").c_str()), 0);
+    ASSERT_EQ(symlink("../outside/nothing.conf", Path("out/good.xpm").c_str()), 0);
+    const Files before = FilesIn(m_folder);
+
+    for (const char* type : {"inc", "bmp", "xpm"})
+    {
+        SCOPED_TRACE(type);
+        const ProgramRun run = Convert({"--to", type, "--force", "--output", "out", "good.png"}, m_folder);
+        EXPECT_TRUE(run.exited) << run.err;
+        EXPECT_EQ(run.err.find("1 converted"), std::string::npos) << run.err;
+    }
+    EXPECT_EQ(ReadBytes(Path("outside/victim.conf")), "keep me");
+    EXPECT_EQ(ReadBytes(Path("out/keep.txt")), "keep me too");
+    EXPECT_EQ(FilesIn(m_folder), before);
+    for (const char* link : {"out/good.inc", "out/good.bmp", "out/good.xpm"})
+    {
+        struct stat status;
+        ASSERT_EQ(lstat(Path(link).c_str(), &status), 0) << link;
+        EXPECT_TRUE(S_ISLNK(status.st_mode)) << link;
+    }
 }
 
 TEST_F(ConvertBatch, ADryRunListsTheWorkAndWritesNothing)
