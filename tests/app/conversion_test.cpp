@@ -4,6 +4,9 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <wx/choice.h>
@@ -720,6 +723,51 @@ TEST_F(Conversion, ClosingDuringAConversionStopsItAndLeavesNothing)
 
     frame =
         new apMainFrame(nullptr, wxID_ANY, wxS("Tavolux"), wxDefaultPosition, wxSize(800, 700), wxDEFAULT_FRAME_STYLE);
+}
+
+} // namespace
+
+namespace {
+
+// A conversion never writes through a symbolic link at its new file's name,
+// wherever the link points: the link and what it names stay as they were,
+// and the user is told why nothing was written.
+TEST_F(Conversion, ALinkAtTheNewFilesNameIsNeverWrittenThrough)
+{
+    const wxString outside = MakeTestDir(wxS("outside"));
+    ASSERT_TRUE(WriteTextFile(outside + wxS("/keep.txt"), "kept"));
+    ASSERT_TRUE(WriteTextFile(folder + wxS("/inside.txt"), "kept too"));
+    const struct
+    {
+        const char* picture;
+        const char* linkName;
+        wxString target;
+    } cases[] = {
+        {"out.png", "out.xpm", outside + wxS("/keep.txt")},
+        {"in.png", "in.xpm", wxS("inside.txt")},
+        {"gone.png", "gone.xpm", wxS("nowhere/at/all.xpm")},
+    };
+    for (const auto& c : cases)
+    {
+        MakeImage(c.picture, 6, 6);
+        ASSERT_EQ(symlink(c.target.fn_str(), (folder + wxS("/") + c.linkName).fn_str()), 0);
+    }
+    ChooseType(wxS("XPM"));
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.picture);
+        Select(folder + wxS("/") + c.picture);
+        EXPECT_EQ(ConvertExpectingMessage(), wxString::Format(wxS("Sorry, could not save this file. %s is a symbolic "
+                                                                  "link, so it was left alone."),
+                                                              c.linkName));
+        EXPECT_EQ(StatusText(), wxString(c.picture) + wxS(" was not converted."));
+        wxStructStat status;
+        ASSERT_EQ(wxLstat(folder + wxS("/") + c.linkName, &status), 0);
+        EXPECT_TRUE(S_ISLNK(status.st_mode));
+    }
+    EXPECT_EQ(ReadTextFile(outside + wxS("/keep.txt")), "kept");
+    EXPECT_EQ(ReadTextFile(folder + wxS("/inside.txt")), "kept too");
+    EXPECT_FALSE(wxFileExists(folder + wxS("/nowhere/at/all.xpm")));
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The new size that keeps the aspect ratio, and converting a whole folder
 // from the File menu, in the real frame.
 #include <set>
+#include <unistd.h>
 #include <string>
 #include <vector>
 
@@ -331,4 +332,27 @@ TEST_F(FolderConversionWindow, TheWindowAndTheCommandLinePlanAFolderAlike)
     // The command line names the kept file as skipped, beside the refusals.
     EXPECT_EQ(refusedByCommand.erase(wxS("b.xpm")), 1u);
     EXPECT_EQ(refusedByCommand, refused);
+}
+
+// Converting a folder where a link takes a new file's name: asked to
+// replace the existing files, the conversion still writes through no link.
+TEST_F(FolderConversionWindow, ReplacingNeverWritesThroughALink)
+{
+    const wxString outside = MakeTestDir(wxS("outside"));
+    ASSERT_TRUE(WriteTextFile(outside + wxS("/victim.conf"), "precious"));
+    const wxString picture = MakeImage(wxS("photo.png"), 4, 4);
+    MakeImage(wxS("other.bmp"), 3, 3);
+    ASSERT_EQ(symlink((outside + wxS("/victim.conf")).fn_str(), (folder + wxS("/photo.inc")).fn_str()), 0);
+    Select(picture);
+    ChooseType(wxS("INC"));
+
+    ShownMessage asked, told;
+    wxTEST_DIALOG(ConvertFolder(), ExpectMessageBox(&asked, wxID_YES), ExpectMessageBox(&told));
+    EXPECT_EQ(asked.message, wxS("1 of the 2 new files exists already."));
+    EXPECT_EQ(told.message, wxS("1 image could not be converted:\n"
+                                "photo.png: Sorry, could not save this file. photo.inc is a symbolic link, so it "
+                                "was left alone."));
+    EXPECT_EQ(ReadTextFile(outside + wxS("/victim.conf")), "precious");
+    EXPECT_TRUE(wxFileExists(folder + wxS("/other.inc")));
+    EXPECT_EQ(StatusText(), wxS("Converted 1 of 2 images."));
 }
