@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include "support/converttesting.h"
+#include "support/fixturebuilders.h"
 
 namespace {
 
@@ -140,3 +141,25 @@ TEST(ConvertInterruption, AKillWhileWritingLeavesTheOldFileAndNothingElse)
 }
 
 } // namespace
+
+// An SVG whose mere size takes the decoding helper many seconds to read:
+// Ctrl+C stops the helper at once instead of waiting for it.
+TEST(ConvertInterruption, ASignalStopsTheDecodingHelperAtOnce)
+{
+    const std::string folder = NewFolder();
+    ASSERT_TRUE(WriteBytes(folder + "/slow.svg", fixtures::SvgOfPaths(200000)));
+    StartedProgram program({Program(), "--to", "png", "slow.svg"}, folder);
+    ASSERT_TRUE(program.IsRunning());
+    // Well into reading the drawing's size.
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    const auto signalled = std::chrono::steady_clock::now();
+    program.Signal(SIGINT);
+    const ProgramRun run = program.Wait();
+    const auto took = std::chrono::steady_clock::now() - signalled;
+
+    EXPECT_FALSE(run.exited);
+    EXPECT_EQ(run.signal, SIGINT);
+    EXPECT_EQ(FilesIn(folder), Files{"slow.svg"});
+    // Reading the size alone takes over ten seconds here.
+    EXPECT_LT(took, std::chrono::seconds(3));
+}
