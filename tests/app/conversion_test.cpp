@@ -94,19 +94,6 @@ protected:
         return output[0];
     }
 
-    // Whether the tree lists name beside the selected file.
-    bool TreeLists(const wxString& name) const
-    {
-        wxTreeCtrl* tree = browser->GetDirCtrl()->GetTreeCtrl();
-        const wxTreeItemId parent = tree->GetItemParent(tree->GetSelection());
-        wxTreeItemIdValue cookie;
-        for (wxTreeItemId item = tree->GetFirstChild(parent, cookie); item.IsOk();
-             item = tree->GetNextChild(parent, cookie))
-            if (tree->GetItemText(item) == name)
-                return true;
-        return false;
-    }
-
     // The names of the folder's files, to see nothing extra was written.
     wxArrayString FilesIn(const wxString& dir) const
     {

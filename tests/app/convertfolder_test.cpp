@@ -43,19 +43,6 @@ protected:
 
     // Types into a new-size field as the keyboard does, one event per text.
     void Type(int id, const wxString& text) { Control<wxTextCtrl>(id)->SetValue(text); }
-
-    // Whether the tree lists the file under the selected file's folder.
-    bool TreeLists(const wxString& name)
-    {
-        wxTreeCtrl* tree = browser->GetDirCtrl()->GetTreeCtrl();
-        const wxTreeItemId parent = tree->GetItemParent(tree->GetSelection());
-        wxTreeItemIdValue cookie;
-        for (wxTreeItemId item = tree->GetFirstChild(parent, cookie); item.IsOk();
-             item = tree->GetNextChild(parent, cookie))
-            if (tree->GetItemText(item) == name)
-                return true;
-        return false;
-    }
 };
 
 } // namespace

@@ -12,6 +12,7 @@
 #include <wx/textctrl.h>
 
 #include "filebrowser/browser.h"
+#include "filebrowser/browserfactory.h"
 #include "app/imagewindow.h"
 #include "app/mainframe.h"
 #include "app/tavolux.h"
@@ -97,6 +98,19 @@ protected:
         event.SetEventObject(choice);
         event.SetString(type);
         choice->GetEventHandler()->ProcessEvent(event);
+    }
+
+    // Whether the tree lists name beside the selected file.
+    bool TreeLists(const wxString& name) const
+    {
+        wxTreeCtrl* tree = browser->GetDirCtrl()->GetTreeCtrl();
+        const wxTreeItemId parent = tree->GetItemParent(tree->GetSelection());
+        wxTreeItemIdValue cookie;
+        for (wxTreeItemId item = tree->GetFirstChild(parent, cookie); item.IsOk();
+             item = tree->GetNextChild(parent, cookie))
+            if (tree->GetItemText(item) == name)
+                return true;
+        return false;
     }
 
     // Selects the test's folder itself, not a file in it.

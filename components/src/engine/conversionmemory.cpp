@@ -207,11 +207,9 @@ std::uint64_t Estimate(const wxString& source, int type, const tvImageInfo& info
 std::uint64_t tvEstimateConversionMemory(const wxString& source, const wxSize& targetSize, const wxString& typeName,
                                          const tvTaskStage& stage)
 {
-    int type = wxBITMAP_TYPE_INVALID;
-    tvImageInfo info;
-    if (typeName == wxS("INC") || !tvReadImageInfo(source, type, info, stage))
-        return kJobBytes;
-    return Estimate(source, type, info, targetSize, typeName);
+    const bool ownSize = targetSize.x < 1 || targetSize.y < 1;
+    return tvEstimateConversionMemory(
+        source, ownSize ? tvSizeRequest() : tvSizeRequest{tvSizeRequest::Kind::Exact, targetSize}, typeName, stage);
 }
 
 std::uint64_t tvEstimateConversionMemory(const wxString& source, const tvSizeRequest& size, const wxString& typeName,
@@ -221,6 +219,8 @@ std::uint64_t tvEstimateConversionMemory(const wxString& source, const tvSizeReq
     tvImageInfo info;
     if (typeName == wxS("INC") || !tvReadImageInfo(source, type, info, stage))
         return kJobBytes;
+    if (size.kind == tvSizeRequest::Kind::Original)
+        return Estimate(source, type, info, wxSize(), typeName);
     // The size as it will be, for a side that follows the picture's own;
     // one beyond the limit is refused before anything is decoded.
     const tvPixelSize target = tvResolveSize(size, wxSize(info.width, info.height));
